@@ -1,0 +1,27 @@
+// Where the game reads its data (scenes, templates, textures, sounds) and where it keeps the
+// player's own files (the settings store). Every file path of the game starts at one of these.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Paths {
+public:
+    // The data folder: set by the app (--data), else $LINTAS_DATA_DIR, else the build's folder.
+    static const std::filesystem::path& DataDir();
+    static void SetDataDir(std::filesystem::path dir);
+
+    // The user folder: $LINTAS_USER_DIR, else $XDG_DATA_HOME/lintas, else ~/.local/share/lintas.
+    // Created on first use.
+    static const std::filesystem::path& UserDir();
+    static void SetUserDir(std::filesystem::path dir);
+
+    // True when `relative` is a plain relative path that stays inside the folder it is joined
+    // to: no root, no "..", no empty name. Scene names, resource paths and script arguments
+    // pass this check before they become file names.
+    static bool IsSafeRelative(std::string_view relative);
+};
+
+}  // namespace engine
