@@ -1,1 +1,80 @@
-int main() { return 0; }
+// The world builder: writes the game's scenes and templates into a data folder.
+//   lintas-world build --out DIR
+// The folder is written beside DIR first and renamed at the end, so a failed build never
+// leaves half a world behind.
+#include "engine/app/Log.h"
+#include "engine/app/MainLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
+#include "tools/SampleBeacon.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample scene: two beacons on routines, one switching a lamp object on and off.
+bool WriteSampleScene(const fs::path& out) {
+    engine::SceneManager::CreateScene("Sample");
+    auto& root = engine::GameObject::Create("Beacons");
+    auto& lamp = engine::GameObject::Create("Lamp", &root.transform());
+    lamp.transform().setLocalPosition({0, 2, 0});
+    auto& fast = engine::GameObject::Create("Fast", &root.transform());
+    auto& fastBeacon = fast.AddComponent<SampleBeacon>();
+    fastBeacon.label = "fast beacon";
+    fastBeacon.interval = 0.5f;
+    fastBeacon.partner = &lamp;
+    auto& slow = engine::GameObject::Create("Slow", &root.transform());
+    slow.setTag("GameController");
+    auto& slowBeacon = slow.AddComponent<SampleBeacon>();
+    slowBeacon.label = "slow beacon";
+    slowBeacon.interval = 1.0f;
+    bool ok = engine::SceneWriter::Write(out / "scenes" / "Sample.scene.json", {&root});
+    engine::MainLoop::Shutdown();
+    return ok;
+}
+
+int Build(const fs::path& out) {
+    fs::path staging = out;
+    staging += ".building";
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    fs::create_directories(staging / "scenes", ec);
+    fs::create_directories(staging / "resources", ec);
+    if (ec) {
+        std::fprintf(stderr, "lintas-world: cannot create %s: %s\n", staging.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!WriteSampleScene(staging)) {
+        fs::remove_all(staging, ec);
+        return 1;
+    }
+    fs::path old = out;
+    old += ".old";
+    fs::remove_all(old, ec);
+    if (fs::exists(out)) fs::rename(out, old, ec);
+    fs::rename(staging, out, ec);
+    if (ec) {
+        std::fprintf(stderr, "lintas-world: cannot move the world into %s: %s\n", out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    fs::remove_all(old, ec);
+    std::printf("lintas-world: world written to %s\n", out.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "build" && std::string_view(argv[2]) == "--out") {
+        return Build(argv[3]);
+    }
+    std::fprintf(stderr, "usage: lintas-world build --out DIR\n");
+    return 1;
+}

@@ -29,11 +29,7 @@ const std::filesystem::path& Paths::DataDir() {
     auto& dir = DataOverride();
     if (!dir) {
         std::filesystem::path env = FromEnv("LINTAS_DATA_DIR");
-#ifdef LINTAS_DEFAULT_DATA_DIR
-        dir = env.empty() ? std::filesystem::path(LINTAS_DEFAULT_DATA_DIR) : env;
-#else
         dir = env.empty() ? std::filesystem::path("data") : env;
-#endif
     }
     return *dir;
 }

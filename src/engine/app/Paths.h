@@ -9,7 +9,8 @@ namespace engine {
 
 class Paths {
 public:
-    // The data folder: set by the app (--data), else $LINTAS_DATA_DIR, else the build's folder.
+    // The data folder: set by the app (--data, or beside the executable), else $LINTAS_DATA_DIR,
+    // else "data" in the working folder.
     static const std::filesystem::path& DataDir();
     static void SetDataDir(std::filesystem::path dir);
 

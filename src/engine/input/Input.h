@@ -1,0 +1,53 @@
+// Player input as the game reads it: touches, keys, joystick buttons, named buttons and the
+// accelerometer. The platform (SDL window) and tests feed events between frames; each frame
+// begins by turning them into this frame's state, so "down this frame" holds for exactly
+// one frame. Positions are in screen pixels, origin bottom-left, y up.
+#pragma once
+#include "engine/math/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0};
+    Vec2 deltaPosition{0};   // since the previous frame
+    float deltaTime = 0;     // seconds since the previous change
+};
+
+class Input {
+public:
+    // Keys by name: "a", "w", "space", "up", "left shift", "escape", "f11", "1" …
+    // Joystick buttons as "joystick 1 button 10".
+    static bool GetKey(std::string_view name);
+    static bool GetKeyDown(std::string_view name);
+    static bool GetKeyUp(std::string_view name);
+    // Named buttons: "Fire1" (left ctrl, mouse-free), "Fire2" (left alt), "Jump" (space),
+    // or any joystick button mapped to them.
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+
+    static const std::vector<Touch>& touches();
+    static int touchCount() { return static_cast<int>(touches().size()); }
+    static const Touch* touch(int id);
+    // Gravity-relative tilt in g, device frame (x right, y up the screen, z out of it).
+    static Vec3 acceleration();
+
+    // ---- feeding (platform, automation, tests) ----
+    static void SetKey(std::string_view name, bool down);
+    static void TouchDown(int id, Vec2 position);
+    static void TouchMove(int id, Vec2 position);
+    static void TouchUp(int id);
+    static void SetAcceleration(Vec3 g);
+    // Start of a frame: events fed since the previous one become this frame's state.
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/reflect/Reflect.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+const FieldInfo* TypeInfo::field(std::string_view name) const {
+    for (const FieldInfo& f : fields_) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view name) const {
+    for (const OperationInfo& op : operations_) {
+        if (op.name == name) return &op;
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+Json TypeInfo::SaveFields(const void* self, const RefWriter& refs) const {
+    Json out = Json::object();
+    for (const FieldInfo& f : fields_) out[f.name] = f.save(self, refs);
+    return out;
+}
+
+void TypeInfo::CopyFields(void* dst, const void* src, const RefMap& map) const {
+    for (const FieldInfo& f : fields_) f.copy(dst, src, map);
+}
+
+void TypeInfo::MapRefs(void* self, const RefMap& map) const {
+    if (!hasRefs_) return;
+    for (const FieldInfo& f : fields_) {
+        if (f.mapRefs) f.mapRefs(self, map);
+    }
+}
+
+bool LoadStructFields(const TypeInfo& info, void* self, const Json& j, const RefReader& r, std::string& e) {
+    if (!j.is_object()) {
+        e = "expected an object of " + info.name() + ", got " + detail::KindOf(j);
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = info.field(it.key());
+        if (!f) {
+            e = "unknown field " + it.key() + " of " + info.name();
+            return false;
+        }
+        if (!f->load(self, it.value(), r, e)) {
+            e = it.key() + ": " + e;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OperationInfo::ConvertArg(const Json& value, OpArg& out) const {
+    switch (arg) {
+        case ArgKind::None:
+            out = std::monostate{};
+            return value.is_null();
+        case ArgKind::Int:
+            if (value.is_number_integer()) { out = value.get<int>(); return true; }
+            if (value.is_string()) {
+                try {
+                    std::size_t used = 0;
+                    int v = std::stoi(value.get<std::string>(), &used);
+                    if (used == value.get<std::string>().size()) { out = v; return true; }
+                } catch (...) {
+                }
+            }
+            return false;
+        case ArgKind::Float:
+            if (value.is_number()) { out = value.get<float>(); return true; }
+            if (value.is_string()) {
+                try {
+                    std::size_t used = 0;
+                    float v = std::stof(value.get<std::string>(), &used);
+                    if (used == value.get<std::string>().size()) { out = v; return true; }
+                } catch (...) {
+                }
+            }
+            return false;
+        case ArgKind::String:
+            if (value.is_string()) { out = value.get<std::string>(); return true; }
+            if (value.is_number()) { out = value.dump(); return true; }
+            return false;
+        case ArgKind::Bool:
+            if (value.is_boolean()) { out = value.get<bool>(); return true; }
+            if (value.is_string() && (value == "true" || value == "false")) { out = value == "true"; return true; }
+            return false;
+    }
+    return false;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+    Registry& r = registry();
+    if (auto it = r.byType.find(type); it != r.byType.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->name_ = name;
+    info->type_ = type;
+    TypeInfo* raw = info.get();
+    r.byName[name] = std::move(info);
+    r.byType[type] = raw;
+    return *raw;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    Registry& r = registry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+    Registry& r = registry();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : registry().byName) out.push_back(info.get());
+    return out;
+}
+
+namespace detail {
+
+std::string KindOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+bool ReadFloats(const Json& j, float* out, int n, std::string& error) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        error = "expected a list of " + std::to_string(n) + " numbers, got " + KindOf(j);
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) {
+            error = "expected a list of " + std::to_string(n) + " numbers";
+            return false;
+        }
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (!std::isfinite(out[i])) {
+            error = "numbers must be finite";
+            return false;
+        }
+    }
+    return true;
+}
+
+Json WriteFloats(const float* in, int n) {
+    Json out = Json::array();
+    for (int i = 0; i < n; ++i) out.push_back(in[i]);
+    return out;
+}
+
+Object* ConvertReference(Object* target, bool (*matches)(Object*), bool isTransform, bool isGameObject) {
+    if (!target) return nullptr;
+    auto* object = dynamic_cast<GameObject*>(target);
+    auto* component = dynamic_cast<Component*>(target);
+    if (isGameObject) {
+        if (object) return object;
+        return component ? &component->gameObject() : nullptr;
+    }
+    if (isTransform) {
+        if (object) return &object->transform();
+        return component ? &component->transform() : nullptr;
+    }
+    if (matches(target)) return target;
+    // A component reference may name the object: take its first component of the wanted type.
+    if (object) {
+        for (const auto& c : object->components()) {
+            if (matches(c.get())) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
+Json ValueCodec<Quat>::Save(const Quat& q, const RefWriter&) { return Json::array({q.x, q.y, q.z, q.w}); }
+
+bool ValueCodec<Quat>::Load(Quat& q, const Json& j, const RefReader&, std::string& e) {
+    if (j.is_object() && j.contains("euler") && j.size() == 1) {
+        Vec3 deg;
+        if (!detail::ReadFloats(j["euler"], &deg[0], 3, e)) return false;
+        q = Euler(deg);
+        return true;
+    }
+    float v[4];
+    if (!detail::ReadFloats(j, v, 4, e)) {
+        e = "expected [x, y, z, w] or {\"euler\": [x, y, z]}";
+        return false;
+    }
+    q = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+    if (!IsFinite(q)) {
+        e = "a zero quaternion is not a rotation";
+        return false;
+    }
+    return true;
+}
+
+Json ValueCodec<Color>::Save(const Color& c, const RefWriter&) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+bool ValueCodec<Color>::Load(Color& c, const Json& j, const RefReader&, std::string& e) {
+    float v[4] = {0, 0, 0, 1};
+    if (j.is_array() && j.size() == 3) {
+        if (!detail::ReadFloats(j, v, 3, e)) return false;
+    } else if (!detail::ReadFloats(j, v, 4, e)) {
+        e = "expected [r, g, b] or [r, g, b, a]";
+        return false;
+    }
+    c = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,526 @@
+// Reflection tables: the fields and operations of a type, by name. One table serves scene
+// and template files, template cloning (with references remapped), UI buttons bound to
+// operations by name, call-by-name messages, the automation script and the XML serializer.
+//
+//   void DoorChime::Reflect(engine::Reflector<DoorChime>& r) {
+//       r.field("bell", &DoorChime::bell);
+//       r.operation("Ring", &DoorChime::Ring);
+//   }
+//   ENGINE_REGISTER_TYPE(DoorChime)        // once, in DoorChime.cpp
+//
+// Field values travel as JSON: bool, numbers, strings, [x, y, z] vectors, [x, y, z, w]
+// quaternions (or {"euler": [x, y, z]} on input), [r, g, b, a] colours, enums as their
+// integer value, lists as arrays, nested structs as objects, and references through a
+// RefReader / RefWriter that the file format supplies ({"ref": id}, {"asset": "path"}).
+#pragma once
+#include "engine/math/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+class Component;
+class GameObject;
+class Transform;
+class TypeInfo;
+class Behaviour;
+template <class T> class Reflector;
+
+enum class FieldKind { Bool, Int, Float, Double, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Reference, Struct, List };
+
+// Maps one referenced object to another (template cloning, nulling destroyed references).
+using RefMap = std::function<Object*(Object*)>;
+
+// Reads a reference value. In a dry run (validation before anything is built) `out` is left
+// null and only the value's form and target are checked.
+struct RefReader {
+    std::function<bool(const Json& value, Object*& out, std::string& error)> read;
+    bool dryRun = false;
+};
+using RefWriter = std::function<Json(const Object*)>;
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    FieldKind elementKind = FieldKind::Int;  // for lists
+    const std::type_info* valueType = nullptr;
+    // `self` points at an object of the reflected type; null `self` in `load` validates only.
+    std::function<Json(const void* self, const RefWriter&)> save;
+    std::function<bool(void* self, const Json&, const RefReader&, std::string& error)> load;
+    std::function<void(void* dst, const void* src, const RefMap&)> copy;
+    std::function<void(void* self, const RefMap&)> mapRefs;  // null when the field holds no reference
+};
+
+using OpArg = std::variant<std::monostate, int, float, std::string, bool>;
+enum class ArgKind { None, Int, Float, String, Bool };
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(void* self, const OpArg&)> call;
+    // Converts a JSON argument (number, string, bool or null) to this operation's argument;
+    // false when it does not fit.
+    bool ConvertArg(const Json& value, OpArg& out) const;
+};
+
+class TypeInfo {
+public:
+    const std::string& name() const { return name_; }
+    std::type_index type() const { return type_; }
+    bool isComponent() const { return isComponent_; }
+    const TypeInfo* base() const { return base_; }
+
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const FieldInfo* field(std::string_view name) const;
+    const std::vector<OperationInfo>& operations() const { return operations_; }
+    const OperationInfo* operation(std::string_view name) const;
+
+    // Components: a new default instance, and the reflected pointer of a component of this type.
+    std::unique_ptr<Component> CreateComponent() const { return createComponent_ ? createComponent_() : nullptr; }
+    void* Self(Component* c) const { return toSelf_(c); }
+    const void* Self(const Component* c) const { return toSelf_(const_cast<Component*>(c)); }
+
+    // Plain structs: create, destroy (for nested values in files).
+    void* NewStruct() const { return newStruct_ ? newStruct_() : nullptr; }
+    void DeleteStruct(void* p) const { if (deleteStruct_) deleteStruct_(p); }
+
+    bool IsA(const TypeInfo& other) const;
+
+    // Convenience over the table.
+    Json SaveFields(const void* self, const RefWriter& refs) const;
+    void CopyFields(void* dst, const void* src, const RefMap& map) const;
+    void MapRefs(void* self, const RefMap& map) const;
+    bool hasRefs() const { return hasRefs_; }
+
+private:
+    template <class T> friend class Reflector;
+    friend class TypeRegistry;
+    std::string name_;
+    std::type_index type_ = typeid(void);
+    bool isComponent_ = false;
+    bool hasRefs_ = false;
+    const TypeInfo* base_ = nullptr;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    std::function<std::unique_ptr<Component>()> createComponent_;
+    void* (*toSelf_)(Component*) = nullptr;
+    std::function<void*()> newStruct_;
+    std::function<void(void*)> deleteStruct_;
+};
+
+class TypeRegistry {
+public:
+    template <class T> static const TypeInfo& Register(std::string name);
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    template <class T> static const TypeInfo* Of() { return Find(std::type_index(typeid(T))); }
+    static std::vector<const TypeInfo*> All();
+
+private:
+    static TypeInfo& Add(std::string name, std::type_index type);
+};
+
+// ---- value codecs ---------------------------------------------------------------------
+
+template <class V, class = void> struct ValueCodec;   // specialised below per value type
+
+namespace detail {
+template <class T> using ReflectFn = decltype(T::Reflect(std::declval<class Reflector<T>&>()));
+template <class T, class = void> struct IsReflected : std::false_type {};
+template <class T> struct IsReflected<T, std::void_t<ReflectFn<T>>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsArray : std::false_type {};
+template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type {};
+
+bool ReadFloats(const Json& j, float* out, int n, std::string& error);
+Json WriteFloats(const float* in, int n);
+std::string KindOf(const Json& j);
+// Lists of plain numbers longer than this are saved as raw bytes (0: never). Set by the
+// scene writer while it saves.
+inline thread_local std::size_t bulkThreshold = 0;
+Object* ConvertReference(Object* target, bool (*matches)(Object*), bool isTransform, bool isGameObject);
+}  // namespace detail
+
+template <> struct ValueCodec<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static constexpr bool refs = false;
+    static Json Save(const bool& v, const RefWriter&) { return v; }
+    static bool Load(bool& v, const Json& j, const RefReader&, std::string& e) {
+        if (!j.is_boolean()) { e = "expected true or false, got " + detail::KindOf(j); return false; }
+        v = j.get<bool>();
+        return true;
+    }
+};
+
+template <class I>
+struct ValueCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static constexpr FieldKind kind = FieldKind::Int;
+    static constexpr bool refs = false;
+    static Json Save(const I& v, const RefWriter&) { return v; }
+    static bool Load(I& v, const Json& j, const RefReader&, std::string& e) {
+        if (!j.is_number_integer()) { e = "expected a whole number, got " + detail::KindOf(j); return false; }
+        v = j.get<I>();
+        return true;
+    }
+};
+
+template <class F> struct ValueCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static constexpr FieldKind kind = std::is_same_v<F, float> ? FieldKind::Float : FieldKind::Double;
+    static constexpr bool refs = false;
+    static Json Save(const F& v, const RefWriter&) { return v; }
+    static bool Load(F& v, const Json& j, const RefReader&, std::string& e) {
+        if (!j.is_number()) { e = "expected a number, got " + detail::KindOf(j); return false; }
+        v = j.get<F>();
+        return true;
+    }
+};
+
+template <class E> struct ValueCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr FieldKind kind = FieldKind::Enum;
+    static constexpr bool refs = false;
+    static Json Save(const E& v, const RefWriter&) { return static_cast<long long>(v); }
+    static bool Load(E& v, const Json& j, const RefReader&, std::string& e) {
+        if (!j.is_number_integer()) { e = "expected an enum number, got " + detail::KindOf(j); return false; }
+        v = static_cast<E>(j.get<std::underlying_type_t<E>>());
+        return true;
+    }
+};
+
+template <> struct ValueCodec<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static constexpr bool refs = false;
+    static Json Save(const std::string& v, const RefWriter&) { return v; }
+    static bool Load(std::string& v, const Json& j, const RefReader&, std::string& e) {
+        if (!j.is_string()) { e = "expected a string, got " + detail::KindOf(j); return false; }
+        v = j.get<std::string>();
+        return true;
+    }
+};
+
+template <int N, class V, FieldKind K> struct FloatsCodec {
+    static constexpr FieldKind kind = K;
+    static constexpr bool refs = false;
+    static Json Save(const V& v, const RefWriter&) { return detail::WriteFloats(&v[0], N); }
+    static bool Load(V& v, const Json& j, const RefReader&, std::string& e) { return detail::ReadFloats(j, &v[0], N, e); }
+};
+template <> struct ValueCodec<Vec2> : FloatsCodec<2, Vec2, FieldKind::Vec2> {};
+template <> struct ValueCodec<Vec3> : FloatsCodec<3, Vec3, FieldKind::Vec3> {};
+template <> struct ValueCodec<Vec4> : FloatsCodec<4, Vec4, FieldKind::Vec4> {};
+
+template <> struct ValueCodec<Quat> {
+    static constexpr FieldKind kind = FieldKind::Quat;
+    static constexpr bool refs = false;
+    static Json Save(const Quat& q, const RefWriter&);
+    static bool Load(Quat& q, const Json& j, const RefReader&, std::string& e);
+};
+
+template <> struct ValueCodec<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+    static constexpr bool refs = false;
+    static Json Save(const Color& c, const RefWriter&);
+    static bool Load(Color& c, const Json& j, const RefReader&, std::string& e);
+};
+
+// References to objects, transforms, components and assets.
+template <class T> struct ValueCodec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static constexpr FieldKind kind = FieldKind::Reference;
+    static constexpr bool refs = true;
+    static Json Save(T* const& v, const RefWriter& w) { return v ? w(v) : Json(nullptr); }
+    static bool Load(T*& v, const Json& j, const RefReader& r, std::string& e) {
+        if (j.is_null()) { v = nullptr; return true; }
+        Object* target = nullptr;
+        if (!r.read || !r.read(j, target, e)) {
+            if (e.empty()) e = "this file cannot hold references";
+            return false;
+        }
+        if (r.dryRun) return true;
+        Object* converted = detail::ConvertReference(
+            target, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }, std::is_same_v<T, Transform>,
+            std::is_same_v<T, GameObject>);
+        v = converted ? dynamic_cast<T*>(converted) : nullptr;
+        if (target && !v) { e = "the reference names an object of another type"; return false; }
+        return true;
+    }
+    static void Map(T*& v, const RefMap& m) {
+        if (!v) return;
+        Object* mapped = m(v);
+        v = mapped ? dynamic_cast<T*>(mapped) : nullptr;
+    }
+};
+
+// Lists: std::vector and std::array of any value above.
+template <class L> struct ValueCodec<L, std::enable_if_t<detail::IsVector<L>::value || detail::IsArray<L>::value>> {
+    using Elem = typename L::value_type;
+    static constexpr FieldKind kind = FieldKind::List;
+    static constexpr FieldKind elementKind = ValueCodec<Elem>::kind;
+    static constexpr bool refs = ValueCodec<Elem>::refs;
+    // Plain numbers and vectors can travel as raw bytes (the side files of scene files).
+    static constexpr bool kBulk = std::is_arithmetic_v<Elem> || std::is_same_v<Elem, Vec2> ||
+                                  std::is_same_v<Elem, Vec3> || std::is_same_v<Elem, Vec4>;
+    static Json Save(const L& v, const RefWriter& w) {
+        if constexpr (kBulk && detail::IsVector<L>::value) {
+            if (detail::bulkThreshold > 0 && v.size() > detail::bulkThreshold) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
+                return Json::binary(std::vector<std::uint8_t>(bytes, bytes + v.size() * sizeof(Elem)));
+            }
+        }
+        Json out = Json::array();
+        for (const Elem& e : v) out.push_back(ValueCodec<Elem>::Save(e, w));
+        return out;
+    }
+    static bool Load(L& v, const Json& j, const RefReader& r, std::string& e) {
+        if constexpr (kBulk && detail::IsVector<L>::value) {
+            if (j.is_binary()) {
+                const auto& bytes = j.get_binary();
+                if (bytes.size() % sizeof(Elem) != 0) { e = "side file size is not a whole number of values"; return false; }
+                v.resize(bytes.size() / sizeof(Elem));
+                if (!bytes.empty()) std::memcpy(v.data(), bytes.data(), bytes.size());
+                return true;
+            }
+        }
+        if (!j.is_array()) { e = "expected a list, got " + detail::KindOf(j); return false; }
+        if constexpr (detail::IsArray<L>::value) {
+            if (j.size() != v.size()) { e = "expected a list of " + std::to_string(v.size()) + " values"; return false; }
+        } else {
+            v.resize(j.size());
+        }
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!ValueCodec<Elem>::Load(v[i], j[i], r, e)) { e = "item " + std::to_string(i) + ": " + e; return false; }
+        }
+        return true;
+    }
+    static void Map(L& v, const RefMap& m) {
+        if constexpr (refs) {
+            for (Elem& e : v) ValueCodec<Elem>::Map(e, m);
+        }
+    }
+};
+
+// Nested structs with a Reflect table of their own.
+template <class S>
+struct ValueCodec<S, std::enable_if_t<detail::IsReflected<S>::value && !std::is_base_of_v<Object, S>>> {
+    static constexpr FieldKind kind = FieldKind::Struct;
+    static constexpr bool refs = true;  // decided per table at run time (MapRefs is cheap without)
+    static const TypeInfo& Info();
+    static Json Save(const S& v, const RefWriter& w) { return Info().SaveFields(&v, w); }
+    static bool Load(S& v, const Json& j, const RefReader& r, std::string& e);
+    static void Map(S& v, const RefMap& m) { Info().MapRefs(&v, m); }
+};
+
+// ---- the table builder ------------------------------------------------------------------
+
+template <class T> class Reflector {
+public:
+    explicit Reflector(TypeInfo& info) : info_(info) {}
+
+    template <class V> Reflector& field(std::string name, V T::*member) {
+        FieldInfo f = MakeField<V>(std::move(name));
+        f.save = [member](const void* self, const RefWriter& w) {
+            return ValueCodec<V>::Save(static_cast<const T*>(self)->*member, w);
+        };
+        f.load = [member](void* self, const Json& j, const RefReader& r, std::string& e) {
+            if (!self) {
+                V scratch{};
+                return ValueCodec<V>::Load(scratch, j, r, e);
+            }
+            return ValueCodec<V>::Load(static_cast<T*>(self)->*member, j, r, e);
+        };
+        f.copy = [member](void* dst, const void* src, const RefMap& m) {
+            V& d = static_cast<T*>(dst)->*member;
+            d = static_cast<const T*>(src)->*member;
+            if constexpr (HoldsRefs<V>()) ValueCodec<V>::Map(d, m);
+        };
+        if constexpr (HoldsRefs<V>()) {
+            f.mapRefs = [member](void* self, const RefMap& m) { ValueCodec<V>::Map(static_cast<T*>(self)->*member, m); };
+            info_.hasRefs_ = true;
+        }
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through a getter and a setter.
+    template <class V, class G, class S> Reflector& property(std::string name, G getter, S setter) {
+        FieldInfo f = MakeField<V>(std::move(name));
+        f.save = [getter](const void* self, const RefWriter& w) {
+            V v = std::invoke(getter, static_cast<const T*>(self));
+            return ValueCodec<V>::Save(v, w);
+        };
+        f.load = [getter, setter](void* self, const Json& j, const RefReader& r, std::string& e) {
+            V v{};
+            if (self) v = std::invoke(getter, static_cast<const T*>(self));
+            if (!ValueCodec<V>::Load(v, j, r, e)) return false;
+            if (self) std::invoke(setter, static_cast<T*>(self), v);
+            return true;
+        };
+        f.copy = [getter, setter](void* dst, const void* src, const RefMap& m) {
+            V v = std::invoke(getter, static_cast<const T*>(src));
+            if constexpr (HoldsRefs<V>()) ValueCodec<V>::Map(v, m);
+            std::invoke(setter, static_cast<T*>(dst), v);
+        };
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // An operation with no argument or one int, float, string or bool argument. An operation
+    // that returns a Routine starts it on the component.
+    template <class R, class... A> Reflector& operation(std::string name, R (T::*fn)(A...)) {
+        static_assert(sizeof...(A) <= 1, "operations take at most one argument");
+        OperationInfo op;
+        op.name = std::move(name);
+        if constexpr (sizeof...(A) == 0) {
+            op.arg = ArgKind::None;
+            op.call = [fn](void* self, const OpArg&) { Invoke(static_cast<T*>(self), fn); };
+        } else {
+            using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+            op.arg = ArgKindOf<Arg>();
+            op.call = [fn](void* self, const OpArg& a) {
+                const Arg* value = std::get_if<Arg>(&a);
+                Invoke(static_cast<T*>(self), fn, value ? *value : Arg{});
+            };
+        }
+        info_.operations_.push_back(std::move(op));
+        return *this;
+    }
+
+    // Takes the base type's fields and operations (the base must be registered first or be
+    // reflected itself).
+    template <class B> Reflector& base() {
+        static_assert(std::is_base_of_v<B, T>);
+        TypeInfo scratch;
+        Reflector<B> rb(scratch);
+        if constexpr (detail::IsReflected<B>::value) B::Reflect(rb);
+        for (FieldInfo f : scratch.fields_) {
+            if (info_.field(f.name)) continue;  // "enabled" is already there for behaviours
+            auto save = f.save;
+            auto load = f.load;
+            auto copy = f.copy;
+            auto mapRefs = f.mapRefs;
+            f.save = [save](const void* self, const RefWriter& w) { return save(Up<B>(self), w); };
+            f.load = [load](void* self, const Json& j, const RefReader& r, std::string& e) {
+                return load(self ? Up<B>(self) : nullptr, j, r, e);
+            };
+            f.copy = [copy](void* dst, const void* src, const RefMap& m) { copy(Up<B>(dst), Up<B>(src), m); };
+            if (mapRefs) {
+                f.mapRefs = [mapRefs](void* self, const RefMap& m) { mapRefs(Up<B>(self), m); };
+                info_.hasRefs_ = true;
+            }
+            info_.fields_.push_back(std::move(f));
+        }
+        for (OperationInfo op : scratch.operations_) {
+            auto call = op.call;
+            op.call = [call](void* self, const OpArg& a) { call(Up<B>(self), a); };
+            info_.operations_.push_back(std::move(op));
+        }
+        return *this;
+    }
+
+private:
+    template <class B> static B* Up(void* self) { return static_cast<B*>(static_cast<T*>(self)); }
+    template <class B> static const B* Up(const void* self) { return static_cast<const B*>(static_cast<const T*>(self)); }
+
+    template <class V> static constexpr bool HoldsRefs() { return ValueCodec<V>::refs; }
+
+    template <class V> static FieldInfo MakeField(std::string name) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = ValueCodec<V>::kind;
+        if constexpr (requires { ValueCodec<V>::elementKind; }) f.elementKind = ValueCodec<V>::elementKind;
+        f.valueType = &typeid(V);
+        return f;
+    }
+
+    template <class A> static constexpr ArgKind ArgKindOf() {
+        if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
+        else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+        else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
+        else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+        else static_assert(sizeof(A) == 0, "operation arguments are int, float, std::string or bool");
+    }
+
+    template <class R, class... A, class... V> static void Invoke(T* self, R (T::*fn)(A...), V&&... v);
+
+    TypeInfo& info_;
+};
+
+namespace detail {
+// Starts a routine returned by an operation on the component it belongs to.
+void StartReturnedRoutine(Component* owner, Routine routine);
+}
+
+template <class T>
+template <class R, class... A, class... V>
+void Reflector<T>::Invoke(T* self, R (T::*fn)(A...), V&&... v) {
+    if constexpr (std::is_same_v<R, Routine>) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            detail::StartReturnedRoutine(self, (self->*fn)(std::forward<V>(v)...));
+        } else {
+            static_assert(sizeof(T) == 0, "only components run routines");
+        }
+    } else {
+        (void)(self->*fn)(std::forward<V>(v)...);
+    }
+}
+
+template <class T> const TypeInfo& TypeRegistry::Register(std::string name) {
+    TypeInfo& info = Add(std::move(name), std::type_index(typeid(T)));
+    Reflector<T> r(info);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.isComponent_ = true;
+        info.toSelf_ = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            info.createComponent_ = [] { return std::unique_ptr<Component>(new T()); };
+        }
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            r.template property<bool>("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
+        }
+    } else {
+        if constexpr (std::is_default_constructible_v<T>) {
+            info.newStruct_ = [] { return static_cast<void*>(new T()); };
+            info.deleteStruct_ = [](void* p) { delete static_cast<T*>(p); };
+        }
+    }
+    if constexpr (detail::IsReflected<T>::value) T::Reflect(r);
+    return info;
+}
+
+template <class S>
+const TypeInfo& ValueCodec<S, std::enable_if_t<detail::IsReflected<S>::value && !std::is_base_of_v<Object, S>>>::Info() {
+    if (const TypeInfo* t = TypeRegistry::Of<S>()) return *t;
+    return TypeRegistry::Register<S>(typeid(S).name());
+}
+
+bool LoadStructFields(const TypeInfo& info, void* self, const Json& j, const RefReader& r, std::string& e);
+
+template <class S>
+bool ValueCodec<S, std::enable_if_t<detail::IsReflected<S>::value && !std::is_base_of_v<Object, S>>>::Load(
+    S& v, const Json& j, const RefReader& r, std::string& e) {
+    return LoadStructFields(Info(), &v, j, r, e);
+}
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+// Registers a type under its C++ name (without namespace for engine types, see below).
+#define ENGINE_REGISTER_TYPE(T) \
+    static const ::engine::TypeInfo& ENGINE_CONCAT(kRegisteredType_, __LINE__) = ::engine::TypeRegistry::Register<T>(#T);
+#define ENGINE_REGISTER_TYPE_AS(T, NAME) \
+    static const ::engine::TypeInfo& ENGINE_CONCAT(kRegisteredType_, __LINE__) = ::engine::TypeRegistry::Register<T>(NAME);

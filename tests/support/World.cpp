@@ -1,0 +1,82 @@
+#include "support/World.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Log.h"
+#include "engine/app/Paths.h"
+#include "engine/store/SettingsStore.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace test {
+
+std::filesystem::path MakeTempDir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+World::World(float frameSeconds) : frame_(frameSeconds) {
+    root_ = MakeTempDir("lintas-test");
+    data_ = root_ / "data";
+    user_ = root_ / "user";
+    std::filesystem::create_directories(data_ / "scenes");
+    std::filesystem::create_directories(data_ / "resources");
+    std::filesystem::create_directories(user_);
+    engine::MainLoop::Shutdown();
+    engine::Paths::SetDataDir(data_);
+    engine::Paths::SetUserDir(user_);
+    engine::SettingsStore::ResetInstance();
+    engine::Application::setHeadless(true);
+    engine::Application::SetUrlOpener({});
+    engine::Log::ClearHistory();
+}
+
+World::~World() {
+    engine::MainLoop::Shutdown();
+    engine::MainLoop::hooks() = {};
+    engine::SettingsStore::ResetInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+engine::GameObject& World::Object(std::string name, engine::Vec3 position, engine::Transform* parent) {
+    engine::GameObject& o = engine::GameObject::Create(std::move(name), parent);
+    o.transform().setLocalPosition(position);
+    return o;
+}
+
+void World::RunFrames(int frames) { engine::MainLoop::RunFrames(frames, frame_); }
+
+void World::RunSeconds(double seconds) {
+    int frames = static_cast<int>(seconds / frame_ + 0.5);
+    RunFrames(frames);
+}
+
+bool World::RunUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    const int limit = static_cast<int>(timeoutSeconds / frame_ + 0.5);
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        engine::MainLoop::RunFrame(frame_);
+    }
+    return done();
+}
+
+std::filesystem::path World::WriteText(const std::filesystem::path& relative, const std::string& text) const {
+    std::filesystem::path file = data_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    return file;
+}
+
+std::filesystem::path World::WriteScene(const std::string& name, const nlohmann::json& doc) const {
+    return WriteText(std::filesystem::path("scenes") / (name + ".scene.json"), doc.dump(1));
+}
+
+std::filesystem::path World::WriteTemplate(const std::string& path, const nlohmann::json& doc) const {
+    return WriteText(std::filesystem::path("resources") / (path + ".json"), doc.dump(1));
+}
+
+}  // namespace test
