@@ -256,6 +256,14 @@ void Lifecycle::DestroyObjectNow(GameObject& object) {
     Internal::Bury(g);
 }
 
+void Lifecycle::DestroyObjectsNow(const std::vector<GameObject*>& objects) {
+    Lifecycle::Graveyard g;
+    for (GameObject* o : objects) {
+        if (Object::IsAlive(o) && !g.dead.count(o)) Internal::RetireTree(*o, g);
+    }
+    Internal::Bury(g);
+}
+
 void Lifecycle::DestroyComponentNow(Component& c) {
     if (dynamic_cast<Transform*>(&c)) {
         Log::Error("the Transform of {} cannot be removed; destroy the object instead", c.name());

@@ -2,6 +2,7 @@
 // Only the main loop (engine/app/MainLoop) and the scene code call these.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,8 @@ public:
     static void ActivationChanged(GameObject& object);
     static void ComponentActiveChanged(Component& c);
     static void DestroyObjectNow(GameObject& object);
+    // Several hierarchies at once: one pass over the references for all of them.
+    static void DestroyObjectsNow(const std::vector<GameObject*>& objects);
     static void DestroyComponentNow(Component& c);
     static void QueueDestroy(Object& object);   // for the end of this frame
     static void DestroyEverything();  // shutdown and test teardown

@@ -64,12 +64,7 @@ void RemoveScene(Scene* scene) {
     if (s.active == scene) s.active = s.scenes.empty() ? nullptr : s.scenes.back().get();
 }
 
-void DestroyRoots(Scene& scene) {
-    std::vector<GameObject*> roots = scene.roots();
-    for (GameObject* r : roots) {
-        if (Object::IsAlive(r)) Lifecycle::DestroyObjectNow(*r);
-    }
-}
+void DestroyRoots(Scene& scene) { Lifecycle::DestroyObjectsNow(scene.roots()); }
 
 }  // namespace
 
@@ -254,9 +249,13 @@ void SceneManager::Update() {
     while (!s.unloads.empty() && budget > 0) {
         AsyncUnload& u = s.unloads.front();
         if (!u.scene->roots_.empty()) {
-            GameObject* root = u.scene->roots_.back();
-            Lifecycle::DestroyObjectNow(*root);
-            budget -= 16;
+            // Whole hierarchies from the end, until about `budget` objects are gone.
+            std::vector<GameObject*> batch;
+            for (auto it = u.scene->roots_.rbegin(); it != u.scene->roots_.rend() && budget > 0; ++it) {
+                batch.push_back(*it);
+                budget -= 1 + static_cast<int>((*it)->transform().childCount());
+            }
+            Lifecycle::DestroyObjectsNow(batch);
             continue;
         }
         RemoveScene(u.scene);
