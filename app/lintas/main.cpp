@@ -1,18 +1,33 @@
-// The game. Headless or (later) in a window:
+// The game, in a window, offscreen or headless:
 //   lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]
+//          [--screenshot FILE.png]
+// Without a display (no DISPLAY / WAYLAND_DISPLAY / SDL_VIDEODRIVER) and without --headless
+// it draws offscreen for ten seconds of frames and writes a screenshot under
+// build/screenshots/, so a machine with no screen still shows what the game looks like.
 #include "engine/app/Application.h"
+#include "engine/app/Automation.h"
 #include "engine/app/Log.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/Paths.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -23,17 +38,20 @@ struct Options {
     float dt = engine::MainLoop::kDefaultDelta;
     std::string data;
     std::string script;
+    std::string screenshot;
 };
 
 void Usage() {
     std::puts(
         "usage: lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]\n"
+        "              [--screenshot FILE.png]\n"
         "  --scene NAME    scene to start with (default: Sample)\n"
         "  --headless      no window, no sound: a virtual clock of --dt seconds per frame\n"
         "  --frames N      stop after N frames\n"
         "  --dt SECONDS    frame time of the virtual clock (default 1/60)\n"
         "  --data DIR      data folder (default: the build's data folder)\n"
-        "  --script FILE   run an automation script (see docs/automation.md)");
+        "  --script FILE   run an automation script (see docs/automation.md)\n"
+        "  --screenshot FILE.png  write the last frame as a picture (with --headless: drawn offscreen)");
 }
 
 template <class T> bool ParseNumber(std::string_view text, T& out) {
@@ -77,6 +95,9 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--script") {
             if (!value(v)) return false;
             o.script = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
         } else {
             std::fprintf(stderr, "lintas: unknown option %s\n", argv[i]);
             Usage();
@@ -109,16 +130,85 @@ int Run(const Options& o) {
                      engine::SceneManager::SceneFile(o.scene).c_str());
         return 1;
     }
-    // The window and renderer arrive with the device layer; until then every run is headless.
-    engine::Application::setHeadless(true);
-    if (!o.headless) engine::Log::Info("no window yet: running headless");
+    // Headless without a picture to write: no GPU at all; the null renderer still culls so
+    // isVisible() answers as it would on screen. Offscreen: drawn on the virtual clock into
+    // a frame nothing shows (headless with --screenshot, or no display to open a window on).
+    enum class Mode { Headless, Offscreen, Window };
+    Mode mode = Mode::Window;
+    std::string screenshot = o.screenshot;
+    if (o.headless) {
+        mode = o.screenshot.empty() ? Mode::Headless : Mode::Offscreen;
+    } else if (!engine::Window::DisplayAvailable()) {
+        mode = Mode::Offscreen;
+        if (screenshot.empty()) {
+            screenshot = (DefaultDataDir().parent_path() / "screenshots" / ("lintas-" + o.scene + ".png")).string();
+        }
+        std::printf("lintas: no display: drawing offscreen, the picture goes to %s\n", screenshot.c_str());
+    }
+    engine::Application::setHeadless(mode != Mode::Window);
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    if (mode == Mode::Headless) {
+        renderer = std::make_unique<engine::NullRenderer>();
+    } else {
+        engine::WindowSettings settings;
+        settings.offscreen = mode == Mode::Offscreen;
+        window = std::make_unique<engine::Window>(settings);   // throws when no GL context can be made
+        engine::Log::Info("graphics: {}", window->glDescription());
+        renderer = std::make_unique<engine::GlRenderer>(*window);
+        window->Install();
+        engine::UiSystem::SetScreenSize(window->width(), window->height());
+        window->onResize = [](int w, int h) { engine::UiSystem::SetScreenSize(w, h); };
+        renderer->overlaySource = [](std::vector<engine::DrawList2D>& lists) { engine::UiSystem::BuildAll(lists); };
+    }
+    renderer->Install();
+
+    engine::Font::LoadDefaults();  // a missing font stops the start with a readable message
 
     engine::SceneManager::LoadScene(o.scene);
     engine::MainLoop::RunFrame(0.0f);  // the load completes at the end of this first frame
-    int frames = o.frames >= 0 ? o.frames : 600;
-    engine::MainLoop::RunFrames(frames, o.dt);
+    int code = 0;
+    if (!o.script.empty()) {
+        // The script steps the frames itself: on the virtual clock, or between real frames.
+        if (mode == Mode::Window) {
+            if (!engine::Automation::Start(o.script)) {
+                code = engine::Automation::kError;
+            } else {
+                engine::MainLoop::RunRealTime();
+                code = engine::Automation::Finish();
+            }
+        } else {
+            code = engine::Automation::Run(o.script, o.dt);
+        }
+    } else if (mode == Mode::Window) {
+        if (o.frames < 0) {
+            engine::MainLoop::RunRealTime();
+        } else {
+            using clock = std::chrono::steady_clock;
+            auto last = clock::now();
+            for (int i = 0; i < o.frames && !engine::MainLoop::quitRequested(); ++i) {
+                auto now = clock::now();
+                engine::MainLoop::RunFrame(std::min(std::chrono::duration<float>(now - last).count(), 1.0f / 3.0f));
+                last = now;
+            }
+        }
+    } else {
+        engine::MainLoop::RunFrames(o.frames >= 0 ? o.frames : 600, o.dt);
+    }
+    if (!screenshot.empty()) {
+        std::string error;
+        if (renderer->Screenshot(screenshot, &error)) {
+            std::printf("lintas: screenshot written to %s\n", screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "lintas: %s\n", error.c_str());
+            code = 1;
+        }
+    }
     engine::MainLoop::Shutdown();
-    return 0;
+    renderer.reset();
+    window.reset();
+    return code;
 }
 
 }  // namespace

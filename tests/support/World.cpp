@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
 #include <cstdlib>
@@ -19,6 +20,10 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 }
 
 World::World(float frameSeconds) : frame_(frameSeconds) {
+    // The additive-load budgets are plain settings a test may change; each world starts
+    // from the values the engine came with.
+    static const int kObjectsPerFrame = engine::SceneManager::objectsPerFrame;
+    static const double kFrameBudget = engine::SceneManager::frameBudgetSeconds;
     root_ = MakeTempDir("lintas-test");
     data_ = root_ / "data";
     user_ = root_ / "user";
@@ -26,6 +31,8 @@ World::World(float frameSeconds) : frame_(frameSeconds) {
     std::filesystem::create_directories(data_ / "resources");
     std::filesystem::create_directories(user_);
     engine::MainLoop::Shutdown();
+    engine::SceneManager::objectsPerFrame = kObjectsPerFrame;
+    engine::SceneManager::frameBudgetSeconds = kFrameBudget;
     engine::Paths::SetDataDir(data_);
     engine::Paths::SetUserDir(user_);
     engine::SettingsStore::ResetInstance();
@@ -77,6 +84,14 @@ std::filesystem::path World::WriteScene(const std::string& name, const nlohmann:
 
 std::filesystem::path World::WriteTemplate(const std::string& path, const nlohmann::json& doc) const {
     return WriteText(std::filesystem::path("resources") / (path + ".json"), doc.dump(1));
+}
+
+std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    for (const engine::LogLine& line : engine::Log::History()) {
+        if (line.level == engine::LogLevel::Error) lines.push_back(line.text);
+    }
+    return lines;
 }
 
 }  // namespace test

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -53,5 +54,8 @@ private:
 
 // A unique empty folder under the system's temporary folder, removed by the caller.
 std::filesystem::path MakeTempDir(const std::string& prefix);
+
+// The error lines in the log history (a World clears the history when it is made).
+std::vector<std::string> ErrorLines();
 
 }  // namespace test

@@ -88,18 +88,26 @@ void Input::BeginFrame() {
     s.downNow.clear();
     s.upNow.clear();
     // A key pressed and released between two frames still counts as down for one frame; its
-    // release then lands in the next frame.
+    // release then lands in the next frame. Once one event of a key waits, the key's later
+    // events wait behind it, so a double tap is two presses in order.
     std::vector<KeyEvent> later;
+    std::set<std::string, std::less<>> waiting;
     for (KeyEvent& e : s.keyEvents) {
+        if (In(waiting, e.name)) {
+            later.push_back(e);
+            continue;
+        }
         if (e.down) {
             if (In(s.upNow, e.name)) {
                 later.push_back(e);
+                waiting.insert(e.name);
                 continue;
             }
             if (s.held.insert(e.name).second) s.downNow.insert(e.name);
         } else {
             if (In(s.downNow, e.name)) {
                 later.push_back(e);
+                waiting.insert(e.name);
                 continue;
             }
             if (s.held.erase(e.name)) s.upNow.insert(e.name);

@@ -62,8 +62,9 @@ Vec3 Normalized(const Vec3& v) {
 float Angle(const Vec3& from, const Vec3& to) {
     float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (denom < 1e-15f) return 0.0f;
-    float c = Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
-    return std::acos(c) * kRadToDeg;
+    // atan2 of sine against cosine: acos of a cosine near 1 keeps only a few digits in float,
+    // which reads small angles as 0 and a direction against itself as 0.02 degrees.
+    return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * kRadToDeg;
 }
 
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
@@ -106,8 +107,9 @@ Quat Lerp(const Quat& a, const Quat& b, float t) {
 }
 
 float Angle(const Quat& a, const Quat& b) {
-    float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // From the rotation between the two, half-angle sine against cosine (see Angle above).
+    Quat d = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
+    return 2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::fabs(d.w)) * kRadToDeg;
 }
 
 Quat RotateTowards(const Quat& a, const Quat& b, float maxDegrees) {

@@ -229,11 +229,15 @@ bool ValueCodec<Quat>::Load(Quat& q, const Json& j, const RefReader&, std::strin
         e = "expected [x, y, z, w] or {\"euler\": [x, y, z]}";
         return false;
     }
-    q = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
-    if (!IsFinite(q)) {
+    const Quat read(v[3], v[0], v[1], v[2]);
+    const float length = glm::length(read);
+    // glm turns a zero quaternion into the identity without a word: refuse it here.
+    if (!(length > 1e-6f)) {
         e = "a zero quaternion is not a rotation";
         return false;
     }
+    // A unit quaternion (as written by SaveFields) is kept as it is, so it reads back bit for bit.
+    q = std::fabs(length - 1.0f) < 1e-6f ? read : read / length;
     return true;
 }
 

@@ -21,9 +21,11 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +96,8 @@ public:
 
     // Components: a new default instance, and the reflected pointer of a component of this type.
     std::unique_ptr<Component> CreateComponent() const { return createComponent_ ? createComponent_() : nullptr; }
+    // False for abstract types and types without a default constructor: only code makes those.
+    bool canCreate() const { return static_cast<bool>(createComponent_); }
     void* Self(Component* c) const { return toSelf_(c); }
     const void* Self(const Component* c) const { return toSelf_(const_cast<Component*>(c)); }
 
@@ -157,6 +161,15 @@ std::string KindOf(const Json& j);
 // scene writer while it saves.
 inline thread_local std::size_t bulkThreshold = 0;
 Object* ConvertReference(Object* target, bool (*matches)(Object*), bool isTransform, bool isGameObject);
+
+// True when the whole number in `j` fits in I; a number that does not would wrap silently.
+template <class I> bool FitsInteger(const Json& j) {
+    using Limits = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+    const std::int64_t n = j.get<std::int64_t>();
+    if (n < 0) return n >= static_cast<std::int64_t>(Limits::min());
+    return static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(Limits::max());
+}
 }  // namespace detail
 
 template <> struct ValueCodec<bool> {
@@ -177,6 +190,7 @@ struct ValueCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
     static Json Save(const I& v, const RefWriter&) { return v; }
     static bool Load(I& v, const Json& j, const RefReader&, std::string& e) {
         if (!j.is_number_integer()) { e = "expected a whole number, got " + detail::KindOf(j); return false; }
+        if (!detail::FitsInteger<I>(j)) { e = j.dump() + " is out of range for this field"; return false; }
         v = j.get<I>();
         return true;
     }
@@ -188,7 +202,9 @@ template <class F> struct ValueCodec<F, std::enable_if_t<std::is_floating_point_
     static Json Save(const F& v, const RefWriter&) { return v; }
     static bool Load(F& v, const Json& j, const RefReader&, std::string& e) {
         if (!j.is_number()) { e = "expected a number, got " + detail::KindOf(j); return false; }
-        v = j.get<F>();
+        const F value = j.get<F>();   // a double too large for a float becomes infinite
+        if (!std::isfinite(value)) { e = "numbers must be finite, got " + j.dump(); return false; }
+        v = value;
         return true;
     }
 };
@@ -199,6 +215,10 @@ template <class E> struct ValueCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Json Save(const E& v, const RefWriter&) { return static_cast<long long>(v); }
     static bool Load(E& v, const Json& j, const RefReader&, std::string& e) {
         if (!j.is_number_integer()) { e = "expected an enum number, got " + detail::KindOf(j); return false; }
+        if (!detail::FitsInteger<std::underlying_type_t<E>>(j)) {
+            e = j.dump() + " is out of range for this enum";
+            return false;
+        }
         v = static_cast<E>(j.get<std::underlying_type_t<E>>());
         return true;
     }
@@ -255,8 +275,10 @@ template <class T> struct ValueCodec<T*, std::enable_if_t<std::is_base_of_v<Obje
         Object* converted = detail::ConvertReference(
             target, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }, std::is_same_v<T, Transform>,
             std::is_same_v<T, GameObject>);
-        v = converted ? dynamic_cast<T*>(converted) : nullptr;
-        if (target && !v) { e = "the reference names an object of another type"; return false; }
+        T* value = converted ? dynamic_cast<T*>(converted) : nullptr;
+        // Refused without touching the field.
+        if (target && !value) { e = "the reference names an object of another type"; return false; }
+        v = value;
         return true;
     }
     static void Map(T*& v, const RefMap& m) {
@@ -272,9 +294,10 @@ template <class L> struct ValueCodec<L, std::enable_if_t<detail::IsVector<L>::va
     static constexpr FieldKind kind = FieldKind::List;
     static constexpr FieldKind elementKind = ValueCodec<Elem>::kind;
     static constexpr bool refs = ValueCodec<Elem>::refs;
-    // Plain numbers and vectors can travel as raw bytes (the side files of scene files).
-    static constexpr bool kBulk = std::is_arithmetic_v<Elem> || std::is_same_v<Elem, Vec2> ||
-                                  std::is_same_v<Elem, Vec3> || std::is_same_v<Elem, Vec4>;
+    // Plain numbers and vectors can travel as raw bytes (the side files of scene files);
+    // std::vector<bool> packs its bits and has no contiguous storage to copy.
+    static constexpr bool kBulk = (std::is_arithmetic_v<Elem> && !std::is_same_v<Elem, bool>) ||
+                                  std::is_same_v<Elem, Vec2> || std::is_same_v<Elem, Vec3> || std::is_same_v<Elem, Vec4>;
     static Json Save(const L& v, const RefWriter& w) {
         if constexpr (kBulk && detail::IsVector<L>::value) {
             if (detail::bulkThreshold > 0 && v.size() > detail::bulkThreshold) {
@@ -299,12 +322,22 @@ template <class L> struct ValueCodec<L, std::enable_if_t<detail::IsVector<L>::va
         if (!j.is_array()) { e = "expected a list, got " + detail::KindOf(j); return false; }
         if constexpr (detail::IsArray<L>::value) {
             if (j.size() != v.size()) { e = "expected a list of " + std::to_string(v.size()) + " values"; return false; }
-        } else {
-            v.resize(j.size());
         }
+        // Into a copy: a refused item leaves the whole list as it was.
+        L out = v;
+        if constexpr (detail::IsVector<L>::value) out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!ValueCodec<Elem>::Load(v[i], j[i], r, e)) { e = "item " + std::to_string(i) + ": " + e; return false; }
+            bool ok;
+            if constexpr (std::is_same_v<Elem, bool>) {
+                bool item = out[i];   // std::vector<bool> hands out proxies, not references
+                ok = ValueCodec<bool>::Load(item, j[i], r, e);
+                out[i] = item;
+            } else {
+                ok = ValueCodec<Elem>::Load(out[i], j[i], r, e);
+            }
+            if (!ok) { e = "item " + std::to_string(i) + ": " + e; return false; }
         }
+        v = std::move(out);
         return true;
     }
     static void Map(L& v, const RefMap& m) {
@@ -404,6 +437,7 @@ public:
     // reflected itself).
     template <class B> Reflector& base() {
         static_assert(std::is_base_of_v<B, T>);
+        info_.base_ = TypeRegistry::Of<B>();
         TypeInfo scratch;
         Reflector<B> rb(scratch);
         if constexpr (detail::IsReflected<B>::value) B::Reflect(rb);
@@ -438,7 +472,19 @@ private:
 
     template <class V> static constexpr bool HoldsRefs() { return ValueCodec<V>::refs; }
 
+    // Tables of nested structs (also inside lists) are made now, while types register at
+    // start-up, not on first use: that may be a scene file checked on the loading thread
+    // while the main thread reads the registry.
+    template <class V> static void PrepareTables() {
+        if constexpr (requires { ValueCodec<V>::Info(); }) {
+            (void)ValueCodec<V>::Info();
+        } else if constexpr (detail::IsVector<V>::value || detail::IsArray<V>::value) {
+            PrepareTables<typename V::value_type>();
+        }
+    }
+
     template <class V> static FieldInfo MakeField(std::string name) {
+        PrepareTables<V>();
         FieldInfo f;
         f.name = std::move(name);
         f.kind = ValueCodec<V>::kind;
@@ -512,7 +558,11 @@ bool LoadStructFields(const TypeInfo& info, void* self, const Json& j, const Ref
 template <class S>
 bool ValueCodec<S, std::enable_if_t<detail::IsReflected<S>::value && !std::is_base_of_v<Object, S>>>::Load(
     S& v, const Json& j, const RefReader& r, std::string& e) {
-    return LoadStructFields(Info(), &v, j, r, e);
+    // Into a copy: a refused field leaves the whole struct as it was.
+    S out = v;
+    if (!LoadStructFields(Info(), &out, j, r, e)) return false;
+    v = std::move(out);
+    return true;
 }
 
 }  // namespace engine

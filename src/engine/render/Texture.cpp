@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/app/Log.h"
+#include "engine/render/GpuRelease.h"
 
 #include <stb_image.h>
 #include <stb_image_resize.h>
@@ -19,6 +20,10 @@ Texture::Texture(int width, int height, std::string name)
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)), pixels_(std::move(rgba)) {
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+}
+
+Texture::~Texture() {
+    if (gpuHandle) GpuRelease::Queue(GpuRelease::Kind::Texture, gpuHandle);
 }
 
 std::unique_ptr<Texture> Texture::FromMemory(const std::uint8_t* bytes, std::size_t size, std::string name, int maxSize) {

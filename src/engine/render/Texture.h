@@ -20,6 +20,7 @@ class Texture : public Object {
 public:
     Texture(int width, int height, std::string name = "texture");
     Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = "texture");
+    ~Texture() override;   // hands the GPU copy back to the renderer
 
     // PNG or JPEG through stb_image. `maxSize` > 0 scales the longer side down to it. A missing
     // or unreadable file logs one error line naming it and gives the checker placeholder.

@@ -28,20 +28,29 @@ Lists& lists() {
     return l;
 }
 
-void CompactTicking() {
+}  // namespace
+
+struct Lifecycle::Internal {
+    static void CompactTicking();
+    static void RetireComponent(Component& c, Graveyard& g);
+    static void RetireTree(GameObject& root, Graveyard& g);
+    static void Bury(Graveyard& g);
+};
+
+void Lifecycle::Internal::CompactTicking() {
     Lists& l = lists();
     if (!l.tickingHoles || l.iterating > 0) return;
     std::size_t w = 0;
     for (Component* c : l.ticking) {
         if (!c) continue;
+        // Its slot moves: leaving the list later must clear this slot, not the old one.
+        c->tickIndex_ = static_cast<int>(w);
         l.ticking[w] = c;
         ++w;
     }
     l.ticking.resize(w);
     l.tickingHoles = false;
 }
-
-}  // namespace
 
 // ---- activation ---------------------------------------------------------------------------
 
@@ -111,18 +120,18 @@ void Lifecycle::Wake(GameObject& root) {
 
 void Lifecycle::RunPendingStarts() {
     Lists& l = lists();
-    // A start may enable more components; they start in this same pass.
-    while (!l.startQueue.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(l.startQueue);
-        for (Component* c : batch) {
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (c->started_ || !c->active_) continue;
-            c->started_ = true;
-            c->OnStart();
-        }
+    // Walked in place by index: a start may enable more components (appended, they start in
+    // this same pass) or destroy queued ones (their slots are cleared by ForgetQueued).
+    for (std::size_t i = 0; i < l.startQueue.size(); ++i) {
+        Component* c = l.startQueue[i];
+        if (!c) continue;
+        l.startQueue[i] = nullptr;
+        c->startQueued_ = false;
+        if (c->started_ || !c->active_) continue;
+        c->started_ = true;
+        c->OnStart();
     }
+    l.startQueue.clear();
 }
 
 namespace {
@@ -135,7 +144,6 @@ template <class Fn> void TickPass(Fn&& fn) {
         if (c) fn(*c);
     }
     --l.iterating;
-    CompactTicking();
 }
 }  // namespace
 
@@ -143,18 +151,21 @@ void Lifecycle::PhysicsStep() {
     TickPass([](Component& c) {
         if (c.started_) c.OnPhysicsStep();
     });
+    Internal::CompactTicking();
 }
 
 void Lifecycle::Frame() {
     TickPass([](Component& c) {
         if (c.started_) c.OnFrame();
     });
+    Internal::CompactTicking();
 }
 
 void Lifecycle::LateFrame() {
     TickPass([](Component& c) {
         if (c.started_) c.OnLateFrame();
     });
+    Internal::CompactTicking();
 }
 
 void Lifecycle::RunScheduledCalls() { ScheduledCalls::RunDue(); }
@@ -181,12 +192,6 @@ void ForgetQueued(Component& c) {
 }
 
 }  // namespace
-
-struct Lifecycle::Internal {
-    static void RetireComponent(Component& c, Graveyard& g);
-    static void RetireTree(GameObject& root, Graveyard& g);
-    static void Bury(Graveyard& g);
-};
 
 // The last hooks of one component (its object stays).
 void Lifecycle::Internal::RetireComponent(Component& c, Graveyard& g) {
@@ -258,7 +263,10 @@ void Lifecycle::DestroyObjectNow(GameObject& object) {
 
 void Lifecycle::DestroyObjectsNow(const std::vector<GameObject*>& objects) {
     Lifecycle::Graveyard g;
-    for (GameObject* o : objects) {
+    // Walk a copy: each retired root leaves its scene's root list, which callers may have
+    // handed in (a scene's roots()).
+    const std::vector<GameObject*> list = objects;
+    for (GameObject* o : list) {
         if (Object::IsAlive(o) && !g.dead.count(o)) Internal::RetireTree(*o, g);
     }
     Internal::Bury(g);
@@ -311,7 +319,7 @@ void Lifecycle::FlushDestroyed() {
         Internal::Bury(g);
     }
     ObjectRegistry::Compact();
-    CompactTicking();
+    Internal::CompactTicking();
 }
 
 void Lifecycle::QueueDestroy(Object& object) {
@@ -332,7 +340,7 @@ void Lifecycle::DestroyEverything() {
     l.destroyQueue.clear();
     l.startQueue.clear();
     ObjectRegistry::Compact();
-    CompactTicking();
+    Internal::CompactTicking();
 }
 
 }  // namespace engine

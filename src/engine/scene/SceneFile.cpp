@@ -105,9 +105,6 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         return fail("expected an object with a list \"objects\"");
     }
-    std::string bulkError;
-    if (!InlineBulk(doc["objects"], file.parent_path(), bulkError)) return fail(bulkError);
-
     // Ids first: references may point forward.
     std::unordered_set<std::int64_t> ids;
     std::unordered_map<std::int64_t, std::int64_t> parentOf;
@@ -132,8 +129,10 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
         out = nullptr;
         return CheckReference(value, ids, err);
     };
-    for (const Json& o : doc["objects"]) {
+    std::unordered_map<std::int64_t, std::string> described;
+    for (Json& o : doc["objects"]) {
         const std::string where = Describe(o);
+        described[o["id"].get<std::int64_t>()] = where;
         static const std::unordered_set<std::string> kKeys = {"id", "name", "tag", "layer", "active", "parent",
                                                                "position", "rotation", "scale", "components"};
         for (auto& [key, v] : o.items()) {
@@ -158,7 +157,7 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
         if (o.contains("rotation") && !ValueCodec<Quat>::Load(q, o["rotation"], dry, err)) return fail(where + ", field rotation: " + err);
         if (o.contains("scale") && !ValueCodec<Vec3>::Load(v3, o["scale"], dry, err)) return fail(where + ", field scale: " + err);
         if (!o.contains("components")) continue;
-        for (const Json& c : o["components"]) {
+        for (Json& c : o["components"]) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
                 return fail(where + ": every component needs a \"type\"");
             }
@@ -166,6 +165,9 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
             const TypeInfo* type = TypeRegistry::Find(typeName);
             if (!type || !type->isComponent()) return fail(where + ": unknown component type \"" + typeName + "\"");
             if (typeName == "Transform") return fail(where + ": the Transform is given by position, rotation and scale");
+            if (!type->canCreate()) {
+                return fail(where + ": component type \"" + typeName + "\" cannot be made from a file (no default constructor)");
+            }
             for (auto& [key, v] : c.items()) {
                 if (key != "type" && key != "id" && key != "fields") {
                     return fail(where + ", component " + typeName + ": unknown key \"" + key + "\"");
@@ -176,6 +178,10 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
             for (auto& [key, value] : c["fields"].items()) {
                 const FieldInfo* f = type->field(key);
                 if (!f) return fail(where + ", component " + typeName + ", field " + key + ": unknown field");
+                // Side files are read here, where an error can say whose field names them.
+                if (!InlineBulk(value, file.parent_path(), err)) {
+                    return fail(where + ", component " + typeName + ", field " + key + ": " + err);
+                }
                 if (!f->load(nullptr, value, dry, err)) {
                     return fail(where + ", component " + typeName + ", field " + key + ": " + err);
                 }
@@ -184,12 +190,13 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
     }
     // A parent chain must end.
     for (auto& [child, parent] : parentOf) {
+        const std::string loop = described[child] + ", field parent: its parents form a loop";
         std::int64_t at = parent;
         for (std::size_t steps = 0; parentOf.count(at); ++steps) {
-            if (at == child || steps > parentOf.size()) return fail("object id " + std::to_string(child) + ": its parents form a loop");
+            if (at == child || steps > parentOf.size()) return fail(loop);
             at = parentOf[at];
         }
-        if (at == child) return fail("object id " + std::to_string(child) + ": its parents form a loop");
+        if (at == child) return fail(loop);
     }
     data->objectCount = doc["objects"].size();
     return data;
@@ -251,8 +258,9 @@ bool SceneReader::Step(int budget) {
                 if (scene_) std::erase(scene_->roots_, go);
                 go->transform().parent_ = &parent->transform();
                 parent->transform().children_.push_back(&go->transform());
+                // Only the root is woken; a template's children stay template objects, which
+                // the finds pass over.
                 go->dormant_ = false;
-                go->isTemplate_ = false;
             } else {
                 roots_.push_back(go);
             }

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
 #include "engine/resources/Resources.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/ScheduledCalls.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -208,11 +210,16 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 
 void SceneManager::Update() {
     State& s = state();
+    // Headless frames take no wall time on the virtual clock: there the worker's read is
+    // waited for and only the object budget counts, so a load takes the same number of
+    // frames on every run.
+    const bool virtualClock = Application::isHeadless();
     const double deadline = Now() + frameBudgetSeconds;
     // Additive loads: the oldest one builds first, within this frame's budget.
     for (std::size_t i = 0; i < s.loads.size();) {
         AsyncLoad& load = *s.loads[i];
         if (!load.reader) {
+            if (virtualClock) load.reading.wait();
             if (load.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 load.op->SetProgress(0.05f);
                 ++i;
@@ -231,9 +238,10 @@ void SceneManager::Update() {
         int budget = objectsPerFrame;
         bool done = false;
         while (budget > 0) {
-            done = load.reader->Step(32);
-            budget -= 32;
-            if (done || Now() > deadline) break;
+            const int chunk = std::min(32, budget);   // a budget below 32 is honoured too
+            done = load.reader->Step(chunk);
+            budget -= chunk;
+            if (done || (!virtualClock && Now() > deadline)) break;
         }
         load.op->SetProgress(0.1f + 0.85f * load.reader->progress());
         if (!done) break;  // the budget is spent

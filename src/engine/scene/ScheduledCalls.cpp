@@ -71,7 +71,7 @@ void ScheduledCalls::RunDue() {
     // Calls added while this runs are appended and checked from the next frame on.
     const std::size_t n = l.calls.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (l.calls[i].cancelled || l.calls[i].due > now + 1e-9) continue;
+        if (l.calls[i].cancelled || !detail::Reached(now, l.calls[i].due)) continue;
         Call call = l.calls[i];  // copy: the call may add to the list
         if (call.interval > 0) {
             l.calls[i].due += call.interval;

@@ -136,7 +136,14 @@ void KeepAcrossScenes(GameObject& object) {
     }
 }
 
-const std::vector<GameObject*>& AllObjects() { return ObjectRegistry::Objects(); }
+std::vector<GameObject*> AllObjects() {
+    // The registry keeps holes until the end of the frame, and templates too.
+    std::vector<GameObject*> out;
+    for (GameObject* o : ObjectRegistry::Objects()) {
+        if (o && !o->isTemplate()) out.push_back(o);
+    }
+    return out;
+}
 
 GameObject* FindWithTag(std::string_view tag) {
     for (GameObject* o : ObjectRegistry::Objects()) {

@@ -37,8 +37,9 @@ GameObject* FindByName(std::string_view name);
 // Every live component of type T (active ones only unless asked), in creation order.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T> T* FindObjectOfType(bool includeInactive = false);
-// All live, non-template objects in creation order.
-const std::vector<GameObject*>& AllObjects();
+// All live, non-template objects in creation order (a fresh list: destroying objects while
+// walking it is safe).
+std::vector<GameObject*> AllObjects();
 
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;

@@ -13,9 +13,10 @@ namespace {
 
 struct Entry {
     std::uint64_t id = 0;
+    std::uint64_t parent = 0;          // the routine that awaits this one with co_await, if any
     const Component* owner = nullptr;
     Routine::Handle handle;
-    std::uint64_t suspendedFrame = 0;
+    std::uint64_t suspendedFrame = 0;  // TimeControl::framesBegun() when it last suspended
     bool running = false;
     bool stopped = false;
 };
@@ -44,6 +45,8 @@ void Finish(Entry& e) {
     s.compactNeeded = true;
 }
 
+void ResumeParent(std::uint64_t parentId, std::uint64_t childId);
+
 // Runs the routine up to its next wait (or its end).
 void Resume(Entry& e) {
     Scheduler& s = sched();
@@ -53,10 +56,29 @@ void Resume(Entry& e) {
     s.runningStack.pop_back();
     e.running = false;
     if (e.stopped || e.handle.done()) {
+        const bool ended = !e.stopped;
+        const std::uint64_t parent = e.parent, id = e.id;
         Finish(e);
+        if (ended && parent) ResumeParent(parent, id);
     } else {
-        e.suspendedFrame = Time::frameCount();
+        // Frames begun rather than Time::frameCount(), which reads 0 both before and during the
+        // first frame: a routine started before the first frame resumes in it.
+        e.suspendedFrame = TimeControl::framesBegun();
     }
+}
+
+// `co_await Child()` goes on right where the child ends, in the same frame: waiting for the
+// next frame would add a frame per level of nesting to every timed sequence.
+void ResumeParent(std::uint64_t parentId, std::uint64_t childId) {
+    Scheduler& s = sched();
+    auto it = s.byId.find(parentId);
+    if (it == s.byId.end()) return;
+    Entry& p = *it->second;
+    if (p.running || p.stopped || !p.handle) return;
+    WaitState& w = p.handle.promise().wait;
+    if (w.kind != WaitKind::Routine || w.routine != childId) return;
+    w = WaitState{};
+    Resume(p);
 }
 
 Entry& NewEntry(const Component* owner, Routine::Handle h) {
@@ -76,8 +98,8 @@ bool IsDue(const Entry& e) {
     switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return Time::time() + 1e-9 >= w.until;
-        case WaitKind::RealSeconds: return Time::realTime() + 1e-9 >= w.until;
+        case WaitKind::Seconds: return detail::Reached(Time::time(), w.until);
+        case WaitKind::RealSeconds: return detail::Reached(Time::realTime(), w.until);
         case WaitKind::Until: return !w.condition || w.condition();
         case WaitKind::Operation: return !w.operation || w.operation->isDone();
         case WaitKind::Routine: return sched().byId.count(w.routine) == 0;
@@ -112,9 +134,10 @@ Routine::~Routine() {
 
 bool Routine::await_suspend(Handle parent) {
     Scheduler& s = sched();
-    const Component* owner = s.runningStack.empty() ? nullptr : s.runningStack.back()->owner;
-    RoutineHandle child = Routines::Start(owner, std::move(*this));
+    const Entry* caller = s.runningStack.empty() ? nullptr : s.runningStack.back();
+    RoutineHandle child = Routines::Start(caller ? caller->owner : nullptr, std::move(*this));
     if (!Routines::IsRunning(child)) return false;  // finished at once: go straight on
+    if (caller) s.byId[child.id]->parent = caller->id;
     parent.promise().wait = WaitState{WaitKind::Routine, 0, {}, {}, child.id};
     return true;
 }
@@ -150,12 +173,18 @@ void Routines::Stop(RoutineHandle handle) {
     auto it = s.byId.find(handle.id);
     if (it == s.byId.end()) return;
     Entry& e = *it->second;
+    // A routine waiting on `co_await Child()` takes the child with it.
+    std::uint64_t child = 0;
+    if (!e.running && e.handle && e.handle.promise().wait.kind == WaitKind::Routine) {
+        child = e.handle.promise().wait.routine;
+    }
     if (e.running) {
         e.stopped = true;  // destroyed once it suspends: its frame is executing now
         s.byId.erase(e.id);
     } else {
         Finish(e);
     }
+    if (child) Stop(RoutineHandle{child});
 }
 
 void Routines::StopAll(const Component* owner) {
@@ -178,7 +207,7 @@ std::size_t Routines::Count() { return sched().byId.size(); }
 
 void Routines::ResumeDue() {
     Scheduler& s = sched();
-    const std::uint64_t frame = Time::frameCount();
+    const std::uint64_t frame = TimeControl::framesBegun();
     // Routines started while this pass runs are appended and wait for the next frame.
     for (std::size_t i = 0; i < s.entries.size(); ++i) {
         Entry* e = s.entries[i].get();

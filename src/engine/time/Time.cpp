@@ -40,6 +40,7 @@ void TimeControl::BeginFrame(float unscaledDelta) {
     ++c.frames;
 }
 
+std::uint64_t TimeControl::framesBegun() { return clock().frames; }
 void TimeControl::BeginPhysicsStep() { clock().inPhysics = true; }
 void TimeControl::EndPhysicsStep() { clock().inPhysics = false; }
 void TimeControl::Reset() { clock() = Clock{}; }

@@ -1,0 +1,36 @@
+// A line through points, drawn as a strip `width` metres wide that turns to face the camera
+// (the GPS route, debug paths). Points are world positions, or positions in the object's
+// frame when useWorldSpace is false.
+#pragma once
+#include "engine/math/Math.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Behaviour.h"
+
+#include <vector>
+
+namespace engine {
+
+class Material;
+
+class LineRenderer : public Behaviour {
+public:
+    std::vector<Vec3> positions;
+    bool useWorldSpace = true;
+    float width = 0.2f;              // metres
+    Color color = Color::White();
+    Material* material = nullptr;    // null: the built-in "Line" material
+
+    static void Reflect(Reflector<LineRenderer>& r);
+
+    static const std::vector<LineRenderer*>& all();
+
+    // The strip for a camera at `cameraPosition` (world): two vertices per point, world
+    // frame, appended to `out` (consecutive pairs form the strip).
+    void BuildStrip(const Vec3& cameraPosition, std::vector<Vec3>& out) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// What the graphics quality level (Application::qualityLevel, 0 very low .. 5 ultra) means
+// for the renderer. Shadows are not drawn at any level yet: the shadow flags of renderers
+// and lights are kept for when they are.
+#pragma once
+
+namespace engine {
+
+class QualitySettings {
+public:
+    static int level();   // Application::qualityLevel
+    // Fraction of each camera's far distance out to which meshes are drawn:
+    // 0.4, 0.55, 0.7, 0.85, 1, 1 for levels 0..5.
+    static float drawDistanceScale();
+    // Point and spot lights per draw, nearest first: 2, 4, 8, 8, 8, 8 for levels 0..5.
+    static int pixelLightCount();
+    static constexpr int kMaxPixelLights = 8;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/Draw2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+void DrawTree(const GameObject& object, UiDrawContext& parent) {
+    if (!object.activeInHierarchy()) return;
+    UiDrawContext context = parent;
+    for (const PanelGroup* g : object.GetComponents<PanelGroup>()) {
+        if (g->enabled()) context.alpha *= Clamp01(g->alpha);
+    }
+    // A fully transparent subtree adds nothing to the picture: skip its triangles.
+    if (context.alpha <= 0.0f) return;
+    for (Button* b : object.GetComponents<Button>()) {
+        if (b->isActiveAndEnabled()) b->ApplyTint();
+    }
+    const auto& components = object.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* g = dynamic_cast<UiGraphic*>(components[i].get());
+        if (g && Object::IsAlive(g) && g->isActiveAndEnabled()) g->Draw(context);
+    }
+    for (const Transform* child : object.transform().children()) DrawTree(child->gameObject(), context);
+}
+
+}  // namespace
+
+void Canvas::Reflect(Reflector<Canvas>& r) {
+    r.field("referenceResolution", &Canvas::referenceResolution);
+    r.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    r.field("sortOrder", &Canvas::sortOrder);
+}
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.0f;
+    const float byWidth = std::log2(screenSize.x / referenceResolution.x);
+    const float byHeight = std::log2(screenSize.y / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight));
+}
+
+void Canvas::BuildDrawList(DrawList2D& out) const {
+    UiDrawContext context{out, 1.0f, scaleFactor(), Vec4(0)};
+    DrawTree(gameObject(), context);
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+bool Canvas::isRoot() const { return RootOf(gameObject()) == this; }
+
+void Canvas::OnCreate() {
+    EnsureUiRect(gameObject());
+    UiSystem::Register(*this);
+}
+
+void Canvas::OnFrame() { UiEvents::Update(); }
+
+void Canvas::OnDestroy() { UiSystem::Unregister(*this); }
+
+}  // namespace engine
+
+ENGINE_REGISTER_TYPE_AS(engine::Canvas, "Canvas")

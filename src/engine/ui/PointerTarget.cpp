@@ -1,0 +1,9 @@
+#include "engine/ui/PointerTarget.h"
+
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+void PointerTarget::OnCreate() { EnsureUiRect(gameObject()); }
+
+}  // namespace engine
