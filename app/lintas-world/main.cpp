@@ -2,12 +2,7 @@
 //   lintas-world build --out DIR
 // The folder is written beside DIR first and renamed at the end, so a failed build never
 // leaves half a world behind.
-#include "engine/app/Log.h"
-#include "engine/app/MainLoop.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneManager.h"
-#include "tools/SampleBeacon.h"
+#include "sample_scene.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,27 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The sample scene: two beacons on routines, one switching a lamp object on and off.
-bool WriteSampleScene(const fs::path& out) {
-    engine::SceneManager::CreateScene("Sample");
-    auto& root = engine::GameObject::Create("Beacons");
-    auto& lamp = engine::GameObject::Create("Lamp", &root.transform());
-    lamp.transform().setLocalPosition({0, 2, 0});
-    auto& fast = engine::GameObject::Create("Fast", &root.transform());
-    auto& fastBeacon = fast.AddComponent<SampleBeacon>();
-    fastBeacon.label = "fast beacon";
-    fastBeacon.interval = 0.5f;
-    fastBeacon.partner = &lamp;
-    auto& slow = engine::GameObject::Create("Slow", &root.transform());
-    slow.setTag("GameController");
-    auto& slowBeacon = slow.AddComponent<SampleBeacon>();
-    slowBeacon.label = "slow beacon";
-    slowBeacon.interval = 1.0f;
-    bool ok = engine::SceneWriter::Write(out / "scenes" / "Sample.scene.json", {&root});
-    engine::MainLoop::Shutdown();
-    return ok;
-}
 
 int Build(const fs::path& out) {
     fs::path staging = out;

@@ -3,6 +3,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace engine {
@@ -25,6 +26,8 @@ struct State {
     std::vector<Touch> touches;
     std::vector<TouchEvent> touchEvents;
     Vec3 acceleration{0, -1, 0};
+    bool hasSensor = false;
+    float stickX = 0;     // first gamepad's left stick, -1..1
 };
 
 State& state() {
@@ -75,13 +78,28 @@ const Touch* Input::touch(int id) {
     return nullptr;
 }
 
-Vec3 Input::acceleration() { return state().acceleration; }
+Vec3 Input::acceleration() {
+    const State& s = state();
+    if (s.hasSensor) return s.acceleration;
+    // Emulated tilt: the stick when it is off centre, otherwise the two keys.
+    constexpr float kDeadZone = 0.15f;
+    float x = std::fabs(s.stickX) > kDeadZone ? s.stickX : 0.0f;
+    if (x == 0.0f) x = (In(s.held, "e") ? 1.0f : 0.0f) - (In(s.held, "q") ? 1.0f : 0.0f);
+    return {x, -1.0f, 0.0f};
+}
 
 void Input::SetKey(std::string_view name, bool down) { state().keyEvents.push_back({std::string(name), down}); }
 void Input::TouchDown(int id, Vec2 position) { state().touchEvents.push_back({id, TouchPhase::Began, position}); }
 void Input::TouchMove(int id, Vec2 position) { state().touchEvents.push_back({id, TouchPhase::Moved, position}); }
 void Input::TouchUp(int id) { state().touchEvents.push_back({id, TouchPhase::Ended, {}}); }
-void Input::SetAcceleration(Vec3 g) { state().acceleration = g; }
+void Input::SetAcceleration(Vec3 g) {
+    state().acceleration = g;
+    state().hasSensor = true;
+}
+
+void Input::SetJoystickAxis(int joystick, int axis, float value) {
+    if (joystick == 1 && axis == 0) state().stickX = std::clamp(value, -1.0f, 1.0f);
+}
 
 void Input::BeginFrame() {
     State& s = state();

@@ -37,6 +37,9 @@ public:
     static int touchCount() { return static_cast<int>(touches().size()); }
     static const Touch* touch(int id);
     // Gravity-relative tilt in g, device frame (x right, y up the screen, z out of it).
+    // Where the device has no accelerometer (desktops) the tilt is emulated: the x reading
+    // follows the first gamepad's left stick (-1..1), or the keys "q" (tilt left, -1) and
+    // "e" (tilt right, +1) while held; y reads -1 (held upright), z 0.
     static Vec3 acceleration();
 
     // ---- feeding (platform, automation, tests) ----
@@ -44,7 +47,10 @@ public:
     static void TouchDown(int id, Vec2 position);
     static void TouchMove(int id, Vec2 position);
     static void TouchUp(int id);
+    // A real accelerometer reading (the platform calls this; it ends the emulation).
     static void SetAcceleration(Vec3 g);
+    // Gamepad axis in -1..1 (joystick 1.., axis 0 = left stick x).
+    static void SetJoystickAxis(int joystick, int axis, float value);
     // Start of a frame: events fed since the previous one become this frame's state.
     static void BeginFrame();
     static void Reset();

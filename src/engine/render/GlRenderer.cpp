@@ -505,8 +505,9 @@ struct GlRenderer::Impl {
             const Mat4& model = mr->transform().localToWorld();
             const Bounds b = mr->worldBounds();
             for (std::size_t i = 0; i < mr->sharedMaterials.size(); ++i) {
+                // A slot whose asset failed to load shows as magenta rather than a gap.
                 const Material* mat = mr->drawMaterial(i);
-                if (!mat) continue;
+                if (!mat) mat = Material::Error();
                 DrawItem it{mesh, mat, model, b, 0, 0};
                 if (!mesh->submeshes.empty()) {
                     const auto& sm = mesh->submeshes[std::min(i, mesh->submeshes.size() - 1)];

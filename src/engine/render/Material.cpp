@@ -24,21 +24,37 @@ const Material::Value* Material::Find(std::string_view name) const {
     return nullptr;
 }
 
-Material::Value& Material::Slot(std::string_view name) {
+Material::Value& Material::Slot(std::string_view name, ShaderPropertyKind kind) {
     for (Value& v : values_) {
-        if (v.name == name) return v;
+        if (v.name == name) {
+            v.kind = kind;
+            return v;
+        }
     }
-    values_.push_back({std::string(name)});
+    Value v{std::string(name)};
+    v.kind = kind;
+    values_.push_back(std::move(v));
     return values_.back();
 }
 
-void Material::SetFloat(std::string_view name, float value) { Slot(name).value = Vec4(value, 0, 0, 0); }
-void Material::SetColor(std::string_view name, Color value) { Slot(name).value = value.vec(); }
-void Material::SetVector(std::string_view name, Vec4 value) { Slot(name).value = value; }
+void Material::SetFloat(std::string_view name, float value) {
+    Slot(name, ShaderPropertyKind::Float).value = Vec4(value, 0, 0, 0);
+}
+void Material::SetColor(std::string_view name, Color value) { Slot(name, ShaderPropertyKind::Color).value = value.vec(); }
+void Material::SetVector(std::string_view name, Vec4 value) { Slot(name, ShaderPropertyKind::Vector).value = value; }
 void Material::SetTexture(std::string_view name, Texture* texture) {
-    Value& v = Slot(name);
+    Value& v = Slot(name, ShaderPropertyKind::Texture);
     v.texture = texture;
     v.isTexture = true;
+}
+
+Material* Material::Error() {
+    static Material* error = [] {
+        auto* m = new Material(Shader::Find("Unlit"), "error");   // never freed: drawn until exit
+        m->setColor({1, 0, 1, 1});
+        return m;
+    }();
+    return error;
 }
 
 namespace {

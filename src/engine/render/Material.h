@@ -5,6 +5,7 @@
 // its own copy asks MeshRenderer::material(), which copies the shared one.
 #pragma once
 #include "engine/math/Math.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Object.h"
 
 #include <string>
@@ -13,7 +14,6 @@
 
 namespace engine {
 
-class Shader;
 class Texture;
 
 class Material : public Object {
@@ -55,6 +55,8 @@ public:
     // Draw order: lower first. -1 (the default) takes the shader's queue.
     int renderQueue() const;
     void setRenderQueue(int queue) { queue_ = queue; }
+    // The queue set on this material; -1 when it takes the shader's.
+    int ownRenderQueue() const { return queue_; }
     // Blended by alpha, drawn after opaque surfaces and sorted back to front.
     bool isTransparent() const;
 
@@ -64,12 +66,17 @@ public:
         Vec4 value{0};
         Texture* texture = nullptr;
         bool isTexture = false;
+        ShaderPropertyKind kind = ShaderPropertyKind::Float;   // how it was set (material files)
     };
     const std::vector<Value>& values() const { return values_; }
     const Value* Find(std::string_view name) const;
 
+    // Shown where a renderer's material is missing (an asset that failed to load): plain
+    // magenta, unlit, so the gap is obvious on screen. Lives for the whole run.
+    static Material* Error();
+
 private:
-    Value& Slot(std::string_view name);
+    Value& Slot(std::string_view name, ShaderPropertyKind kind);
 
     std::string name_;
     Shader* shader_ = nullptr;

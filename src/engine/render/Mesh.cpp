@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/render/GpuRelease.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,8 @@ Mesh* Mesh::Builtin(std::string_view name) {
     if (!made) return nullptr;
     Mesh* raw = made.get();
     meshes.emplace(std::string(name), std::move(made));
+    // Scene files name it {"asset": "Builtin/Cube"}.
+    Resources::AddPermanent("Builtin/" + std::string(name), raw);
     return raw;
 }
 

@@ -62,7 +62,7 @@ public:
     static std::unique_ptr<Mesh> Quad(float size = 1.0f);
 
     // Shared primitives held for the whole run: "Cube", "Plane", "Sphere", "Cylinder", "Quad"
-    // (default sizes). Null for any other name.
+    // (default sizes). Null for any other name. Resources knows them as "Builtin/<name>".
     static Mesh* Builtin(std::string_view name);
 
     // GPU copy, renderer only.

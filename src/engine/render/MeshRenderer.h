@@ -1,5 +1,6 @@
 // Draws a Mesh with materials at its object's placement. Material i draws submesh i of the
-// mesh; a mesh without submeshes is drawn once per material.
+// mesh; a mesh without submeshes is drawn once per material. No mesh: nothing is drawn. A
+// null slot (its asset failed to load) draws with the magenta Material::Error().
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/physics/Bounds.h"

@@ -18,4 +18,14 @@ int QualitySettings::pixelLightCount() {
     return kLights[level()];
 }
 
+float QualitySettings::terrainLodScale() {
+    static constexpr float kScale[6] = {0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f};
+    return kScale[level()];
+}
+
+float QualitySettings::terrainDrawDistanceScale() {
+    static constexpr float kScale[6] = {0.5f, 0.65f, 0.8f, 0.9f, 1.0f, 1.0f};
+    return kScale[level()];
+}
+
 }  // namespace engine

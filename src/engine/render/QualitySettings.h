@@ -13,6 +13,14 @@ public:
     static float drawDistanceScale();
     // Point and spot lights per draw, nearest first: 2, 4, 8, 8, 8, 8 for levels 0..5.
     static int pixelLightCount();
+    // Terrain (engine/render/Terrain.h), levels 0..5:
+    //   terrainLodScale           0.25, 0.5, 0.75, 1, 1.5, 2   times each terrain's lodDistance
+    //                             (the radius of full detail; each doubling drops a level)
+    //   terrainDrawDistanceScale  0.5, 0.65, 0.8, 0.9, 1, 1    times the camera's far clip, out
+    //                             to which terrain patches are drawn (ground reaches a little
+    //                             farther than meshes: the horizon should not empty first)
+    static float terrainLodScale();
+    static float terrainDrawDistanceScale();
     static constexpr int kMaxPixelLights = 8;
 };
 

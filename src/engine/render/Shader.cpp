@@ -44,17 +44,9 @@ vec3 applyFog(vec3 color, vec3 worldPosition) {
 }
 )";
 
-const char* kLitFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-uniform vec4 _EmissionColor;
-uniform sampler2D _EmissionMap;
-uniform vec4 _EmissionMapScaleOffset;   // xy scale, zw offset of the emission map's uv
+// The light reaching a surface of world normal n (unit) at a world point: ambient, sun and
+// the draw's point / spot lights. Shared by "Lit" and "Terrain".
+const char* kLightFunction = R"(
 uniform vec3 uAmbientSky;       // light from above, below and the horizon (flat: all equal)
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -64,17 +56,14 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[8]; // xyz world position (m), w range (m)
 uniform vec4 uLightColor[8];    // rgb colour x intensity, w 1 for a spot
 uniform vec4 uLightSpot[8];     // xyz world direction the spot shines, w cos of half its angle
-)" "%FOG%" R"(
 vec3 ambientLight(vec3 n) {
     return n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
 }
-void main() {
-    vec4 albedo = _Color * texture(_MainTex, vUv) * vColor;
-    vec3 n = normalize(vNormal);
+vec3 lightAt(vec3 n, vec3 worldPosition) {
     vec3 light = ambientLight(n) + uSunColor * max(dot(n, uSunDirection), 0.0);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
-        vec3 toLight = uLightPosition[i].xyz - vWorldPosition;
+        vec3 toLight = uLightPosition[i].xyz - worldPosition;
         float d = length(toLight);
         vec3 l = toLight / max(d, 0.0001);
         float r = uLightPosition[i].w;
@@ -87,6 +76,26 @@ void main() {
         }
         light += uLightColor[i].rgb * max(dot(n, l), 0.0) * f;
     }
+    return light;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+uniform sampler2D _EmissionMap;
+uniform vec4 _EmissionMapScaleOffset;   // xy scale, zw offset of the emission map's uv
+)" "%LIGHT%" "%FOG%" R"(
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 light = lightAt(n, vWorldPosition);
     vec3 emission = _EmissionColor.rgb *
         texture(_EmissionMap, vUv * _EmissionMapScaleOffset.xy + _EmissionMapScaleOffset.zw).rgb;
     fragColor = vec4(applyFog(albedo.rgb * light + emission, vWorldPosition), albedo.a);
@@ -154,8 +163,74 @@ uniform vec4 _Color;
 void main() { fragColor = vColor * _Color; }
 )";
 
+// Terrain patches (engine/render/TerrainPatches.h): every patch draws the same grid mesh,
+// whose x and z are grid numbers and y is 1 on the skirt; heights come from _TerrainHeights.
+const char* kTerrainVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;            // patch grid -> world: cells along x and z, metres along y
+uniform mat4 uViewProjection;
+uniform sampler2D _TerrainHeights;   // rg: height in 16 bits over _HeightRange; ba: normal x, z
+uniform vec4 _HeightRange;      // x: lowest height (m), y: highest minus lowest (m)
+uniform vec4 _TerrainSize;      // x, y: size along x and z (m); z: samples per side
+uniform vec4 _WorldToTerrain0;  // rows of world -> terrain-local (m)
+uniform vec4 _WorldToTerrain1;
+uniform vec4 _WorldToTerrain2;
+out vec3 vWorldPosition;
+out highp vec2 vMap;            // 0..1 across the terrain along its +x and +z
+void main() {
+    // The patch's corner in the terrain's frame: x, z its place, y the depth of its skirt.
+    vec4 cornerWorld = vec4(uModel[3].xyz, 1.0);
+    vec3 corner = vec3(dot(_WorldToTerrain0, cornerWorld), dot(_WorldToTerrain1, cornerWorld),
+                       dot(_WorldToTerrain2, cornerWorld));
+    vec2 cell = _TerrainSize.xy / (_TerrainSize.z - 1.0);
+    vec2 grid = floor(corner.xz / cell + 0.5) + aPosition.xz;
+    vec4 t = texelFetch(_TerrainHeights, ivec2(grid + 0.5), 0);
+    float code = floor(t.r * 255.0 + 0.5) * 256.0 + floor(t.g * 255.0 + 0.5);
+    float h = _HeightRange.x + code / 65535.0 * _HeightRange.y - corner.y * (1.0 + aPosition.y);
+    vec4 world = uModel * vec4(aPosition.x, h, aPosition.z, 1.0);
+    vWorldPosition = world.xyz;
+    vMap = grid / (_TerrainSize.z - 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kTerrainFragment = R"(
+in vec3 vWorldPosition;
+in highp vec2 vMap;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _Splat0;      // layers 0..3: grass, hill grass, rock, sand on our tiles
+uniform sampler2D _Splat1;
+uniform sampler2D _Splat2;
+uniform sampler2D _Splat3;
+uniform vec4 _SplatTile;        // metres per repeat of each layer's picture
+uniform sampler2D _Control;     // layer weights in r, g, b, a
+uniform sampler2D _TerrainHeights;
+uniform highp vec4 _TerrainSize;    // highp as in the vertex stage: GLSL ES needs them equal
+uniform highp mat3 uNormalMatrix;   // patch grid -> world, for normals
+)" "%LIGHT%" "%FOG%" R"(
+void main() {
+    highp vec2 metres = vMap * _TerrainSize.xy;
+    vec4 w = texture(_Control, vMap);
+    w /= max(dot(w, vec4(1.0)), 0.001);
+    vec3 albedo = texture(_Splat0, metres / _SplatTile.x).rgb * w.x + texture(_Splat1, metres / _SplatTile.y).rgb * w.y +
+                  texture(_Splat2, metres / _SplatTile.z).rgb * w.z + texture(_Splat3, metres / _SplatTile.w).rgb * w.w;
+    // The full map's normal at every pixel, whatever level the patch is drawn at; the grid's
+    // cell scale is put back before the normal matrix (which divides by it).
+    float n = _TerrainSize.z;
+    vec2 nxz = texture(_TerrainHeights, (vMap * (n - 1.0) + 0.5) / n).ba * 2.0 - 1.0;
+    vec3 local = vec3(nxz.x, sqrt(max(1.0 - dot(nxz, nxz), 0.0)), nxz.y);
+    vec2 cell = _TerrainSize.xy / (n - 1.0);
+    vec3 normal = normalize(uNormalMatrix * (local * vec3(cell.x, 1.0, cell.y)));
+    vec3 c = albedo * _Color.rgb * lightAt(normal, vWorldPosition);
+    fragColor = vec4(applyFog(c, vWorldPosition), 1.0);
+}
+)";
+
+// Puts the shared fog (and, where asked for, lighting) functions into a body.
 std::string WithFog(const char* body) {
     std::string s = body;
+    if (auto at = s.find("%LIGHT%"); at != std::string::npos) s.replace(at, 7, kLightFunction);
     s.replace(s.find("%FOG%"), 5, kFogFunction);
     return s;
 }
@@ -184,6 +259,21 @@ std::map<std::string, std::unique_ptr<Shader>, std::less<>>& registry() {
                                                                  {"_HorizonColor", Kind::Color, {0.82f, 0.87f, 0.92f, 1}},
                                                                  {"_GroundColor", Kind::Color, {0.36f, 0.34f, 0.31f, 1}},
                                                                  {"_Exposure", Kind::Float, {1, 0, 0, 0}}}));
+        const ShaderProperty white{"", Kind::Texture, {1, 1, 1, 1}};
+        auto tex = [&](const char* name) {
+            ShaderProperty p = white;
+            p.name = name;
+            return p;
+        };
+        add(std::make_unique<Shader>(
+            "Terrain", kTerrainVertex, WithFog(kTerrainFragment), ShaderLighting::Lit, false, 2000,
+            std::vector<ShaderProperty>{kColor, tex("_Splat0"), tex("_Splat1"), tex("_Splat2"), tex("_Splat3"),
+                                        {"_SplatTile", Kind::Vector, {15, 15, 15, 15}}, tex("_Control"),
+                                        tex("_TerrainHeights"), {"_HeightRange", Kind::Vector, {0, 0, 0, 0}},
+                                        {"_TerrainSize", Kind::Vector, {1, 1, 2, 0}},
+                                        {"_WorldToTerrain0", Kind::Vector, {1, 0, 0, 0}},
+                                        {"_WorldToTerrain1", Kind::Vector, {0, 1, 0, 0}},
+                                        {"_WorldToTerrain2", Kind::Vector, {0, 0, 1, 0}}}));
         add(std::make_unique<Shader>("Line", kLineVertex, kLineFragment, ShaderLighting::Line, true, 3000,
                                      std::vector<ShaderProperty>{kColor}));
         return m;

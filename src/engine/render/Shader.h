@@ -11,6 +11,10 @@
 //   "Sky"                vertical gradient _GroundColor .. _HorizonColor .. _SkyColor, times
 //                        _Exposure; drawn behind everything by cameras that clear to the sky
 //   "Line"               vertex colour x _Color, blended (line renderers)
+//   "Terrain"            the splat shader of Terrain (engine/render/Terrain.h): _Splat0..3
+//                        repeated every _SplatTile.x..w metres, blended by _Control's r, g, b,
+//                        a, times _Color; heights and normals from _TerrainHeights; lit like
+//                        "Lit" (no emission); fog
 //
 // Bodies are written once in the GLSL subset that GLSL ES 3.00 also accepts; the renderer
 // prepends "#version 330 core" on desktop and "#version 300 es" with default precision on

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <vector>
 #include <stdexcept>
 
 namespace engine {
@@ -22,6 +23,7 @@ struct Window::Impl {
     std::map<SDL_FingerID, int> fingers;          // SDL finger -> touch id (1, 2, …)
     std::map<SDL_JoystickID, SDL_Joystick*> joysticks;
     std::map<SDL_JoystickID, int> joystickNumber; // 1, 2, … in the order they appeared
+    std::vector<SDL_Sensor*> sensors;              // accelerometers (phones); none on desktops
 };
 
 namespace {
@@ -47,6 +49,14 @@ Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offsc
     if (s.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | (s.offscreen ? 0u : SDL_INIT_JOYSTICK)) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    // The tilt control reads the accelerometer where the device has one; without one the
+    // input module emulates it from the gamepad stick or two keys.
+    if (!s.offscreen && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+            if (SDL_Sensor* sensor = SDL_SensorOpen(i)) impl_->sensors.push_back(sensor);
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -94,6 +104,8 @@ Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offsc
 
 Window::~Window() {
     for (auto& [id, j] : impl_->joysticks) SDL_JoystickClose(j);
+    for (SDL_Sensor* sensor : impl_->sensors) SDL_SensorClose(sensor);
+    if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | (offscreen_ ? 0u : SDL_INIT_JOYSTICK));
@@ -212,6 +224,21 @@ void Window::PollEvents() {
                 impl_->joysticks.erase(it);
             }
             break;
+        case SDL_JOYAXISMOTION: {
+            auto it = impl_->joystickNumber.find(e.jaxis.which);
+            int number = it == impl_->joystickNumber.end() ? 1 : it->second;
+            Input::SetJoystickAxis(number, e.jaxis.axis, static_cast<float>(e.jaxis.value) / 32767.0f);
+            break;
+        }
+        case SDL_SENSORUPDATE: {
+            // m/s² in the device frame; the game reads units of gravity.
+            SDL_Sensor* sensor = SDL_SensorFromInstanceID(e.sensor.which);
+            if (sensor && SDL_SensorGetType(sensor) == SDL_SENSOR_ACCEL) {
+                Input::SetAcceleration(Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                                       static_cast<float>(SDL_STANDARD_GRAVITY));
+            }
+            break;
+        }
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP: {
             auto it = impl_->joystickNumber.find(e.jbutton.which);

@@ -20,6 +20,8 @@ struct Store {
     std::vector<GameObject*> templates;                           // deleted through the scene code
     std::vector<std::pair<std::string, Resources::Loader>> loaders;
     std::map<std::string, bool, std::less<>> missing;             // paths already reported missing
+    std::map<std::string, Object*, std::less<>> permanent;        // not owned, survive Clear
+    std::vector<std::pair<std::string, Resources::Resolver>> resolvers;
 };
 
 Store& store() {
@@ -49,6 +51,13 @@ Object* Resources::LoadObject(std::string_view path) {
     if (!Paths::IsSafeRelative(path)) {
         Log::Error("resource path \"{}\" is not a plain relative path", path);
         return nullptr;
+    }
+    for (auto& [prefix, resolve] : s.resolvers) {
+        if (!path.starts_with(prefix)) continue;
+        if (Object* made = resolve(path.substr(prefix.size()))) {
+            AddPermanent(std::string(path), made);
+            return made;
+        }
     }
     const std::string key(path);
     std::filesystem::path base = Folder() / key;
@@ -94,6 +103,9 @@ bool Resources::Exists(std::string_view path) {
     Store& s = store();
     if (s.byPath.count(path)) return true;
     if (!Paths::IsSafeRelative(path)) return false;
+    for (auto& [prefix, resolve] : s.resolvers) {
+        if (path.starts_with(prefix) && resolve(path.substr(prefix.size()))) return true;
+    }
     std::filesystem::path base = Folder() / std::string(path);
     std::filesystem::path t = base;
     t += ".json";
@@ -136,6 +148,15 @@ void Resources::AddLoader(std::string extension, Loader loader) {
     store().loaders.emplace_back(std::move(extension), std::move(loader));
 }
 
+void Resources::AddPermanent(std::string path, Object* object) {
+    store().permanent[path] = object;
+    Remember(path, object);
+}
+
+void Resources::AddResolver(std::string prefix, Resolver resolve) {
+    store().resolvers.emplace_back(std::move(prefix), std::move(resolve));
+}
+
 std::string Resources::PathOf(const Object* object) {
     auto it = store().pathOf.find(object);
     return it == store().pathOf.end() ? std::string() : it->second;
@@ -151,6 +172,7 @@ void Resources::Clear() {
     s.byPath.clear();
     s.pathOf.clear();
     s.missing.clear();
+    for (auto& [path, object] : s.permanent) Remember(path, object);
 }
 
 }  // namespace engine

@@ -32,6 +32,13 @@ public:
     // Reads files "data/resources/<path>.<extension>" into objects.
     using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file)>;
     static void AddLoader(std::string extension, Loader loader);
+    // Objects that live for the whole run outside this store (the built-in meshes,
+    // "Builtin/Cube"): found by path and named by PathOf, never owned, kept through Clear.
+    static void AddPermanent(std::string path, Object* object);
+    // Makes permanent objects on first use: a path starting with `prefix` that nothing holds
+    // yet goes to `resolve` with the rest of the path (null: not one of its objects).
+    using Resolver = std::function<Object*(std::string_view name)>;
+    static void AddResolver(std::string prefix, Resolver resolve);
 
     // The path an object was loaded or registered under; empty for anything else.
     static std::string PathOf(const Object* object);

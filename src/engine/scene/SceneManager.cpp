@@ -66,6 +66,13 @@ void RemoveScene(Scene* scene) {
     if (s.active == scene) s.active = s.scenes.empty() ? nullptr : s.scenes.back().get();
 }
 
+// Objects in a hierarchy, the root included: what destroying it costs.
+int SubtreeSize(const Transform& t) {
+    int n = 1;
+    for (const Transform* c : t.children()) n += SubtreeSize(*c);
+    return n;
+}
+
 void DestroyRoots(Scene& scene) { Lifecycle::DestroyObjectsNow(scene.roots()); }
 
 }  // namespace
@@ -261,7 +268,7 @@ void SceneManager::Update() {
             std::vector<GameObject*> batch;
             for (auto it = u.scene->roots_.rbegin(); it != u.scene->roots_.rend() && budget > 0; ++it) {
                 batch.push_back(*it);
-                budget -= 1 + static_cast<int>((*it)->transform().childCount());
+                budget -= SubtreeSize((*it)->transform());
             }
             Lifecycle::DestroyObjectsNow(batch);
             continue;

@@ -184,3 +184,28 @@ TEST(InputTouches, MovesOfAnUnknownTouchAreIgnored) {
 }
 
 }  // namespace
+
+// Desktops have no accelerometer: the tilt reading follows the gamepad stick, then the keys.
+TEST(InputTilt, EmulatedFromStickOrKeysUntilASensorReports) {
+    test::World world;
+    struct Case {
+        float stick;
+        const char* key;   // held key, or null
+        float x;           // expected tilt x in g
+    };
+    const Case cases[] = {
+        {0.0f, nullptr, 0.0f}, {0.1f, nullptr, 0.0f},   // inside the stick's dead zone
+        {0.8f, nullptr, 0.8f}, {-1.0f, nullptr, -1.0f}, {0.0f, "e", 1.0f}, {0.0f, "q", -1.0f},
+        {-0.5f, "e", -0.5f},                            // the stick wins over the keys
+    };
+    for (const Case& c : cases) {
+        engine::Input::Reset();
+        engine::Input::SetJoystickAxis(1, 0, c.stick);
+        if (c.key) engine::Input::SetKey(c.key, true);
+        world.RunFrames(1);
+        EXPECT_FLOAT_EQ(engine::Input::acceleration().x, c.x) << "stick " << c.stick << " key " << (c.key ? c.key : "-");
+        EXPECT_FLOAT_EQ(engine::Input::acceleration().y, -1.0f);
+    }
+    engine::Input::SetAcceleration({1.3f, -0.2f, 0.1f});
+    EXPECT_FLOAT_EQ(engine::Input::acceleration().x, 1.3f);  // a real reading is used raw
+}
