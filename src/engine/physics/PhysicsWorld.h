@@ -34,6 +34,17 @@ class Collider;
 class RigidBody;
 struct PhysicsObject;
 
+// Told before every Bullet step, after the sync in: the body poses and velocities are the
+// step's starting state, and impulses applied now act in the same step as gravity (the
+// vehicle package's wheels). Listeners are not owned; remove one before it goes away.
+class PhysicsStepListener {
+public:
+    virtual void BeforeBulletStep(float seconds) = 0;
+
+protected:
+    ~PhysicsStepListener() = default;
+};
+
 class PhysicsWorld {
 public:
     static PhysicsWorld& Instance();
@@ -45,6 +56,8 @@ public:
     void SyncIn();
 
     btDiscreteDynamicsWorld& dynamicsWorld();
+    void AddStepListener(PhysicsStepListener& listener);
+    void RemoveStepListener(PhysicsStepListener& listener);
     std::uint64_t stepCount() const { return steps_; }
     std::size_t colliderCount() const { return colliders_.size(); }
 
@@ -128,6 +141,7 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> pendingColliders_;
     std::vector<RigidBody*> pendingBodies_;
+    std::vector<PhysicsStepListener*> stepListeners_;
     bool rejudgeAll_ = false;
     bool inBulletStep_ = false;
     bool delivering_ = false;

@@ -13,6 +13,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 namespace engine {
 
 using namespace physics_detail;
@@ -34,12 +36,22 @@ void PhysicsWorld::Step(float seconds) {
         b->preStepVelocity_ = FromBt(rb.getLinearVelocity());
         b->preStepAngular_ = FromBt(rb.getAngularVelocity());
     }
+    for (PhysicsStepListener* l : stepListeners_) l->BeforeBulletStep(seconds);
     inBulletStep_ = true;
     bt_->world.stepSimulation(seconds, 0, seconds);
     inBulletStep_ = false;
     SyncOut();
     CollectEvents();
     DeliverEvents();
+}
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener& listener) {
+    if (std::find(stepListeners_.begin(), stepListeners_.end(), &listener) == stepListeners_.end())
+        stepListeners_.push_back(&listener);
+}
+
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener& listener) {
+    std::erase(stepListeners_, &listener);
 }
 
 void PhysicsWorld::SyncIn() {

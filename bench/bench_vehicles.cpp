@@ -1,0 +1,109 @@
+// One physics step of the driving world: the player's city bus (VehicleController, full
+// throttle, gentle steering) and 100 traffic cars (CarMove, driving in slow circles) on a
+// 1025² height field over 1 km². Each iteration is one 0.02 s step: every OnPhysicsStep,
+// the wheels, Bullet's step and the syncs around it. The median is the figure to watch.
+#include "engine/app/MainLoop.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/vehicles/CarMove.h"
+#include "engine/vehicles/VehicleController.h"
+#include "engine/vehicles/WheelCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace engine;
+
+// Rolling hills up to ±6 m, the size of a streamed tile.
+void MakeTerrain() {
+    const int n = 1025;
+    std::vector<float> heights(static_cast<std::size_t>(n) * n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            heights[static_cast<std::size_t>(z) * n + x] =
+                6.0f * std::sin(static_cast<float>(x) * 0.013f) * std::cos(static_cast<float>(z) * 0.011f);
+    auto& t = GameObject::Create("Terrain").AddComponent<TerrainCollider>();
+    t.transform().setPosition({-512, 0, -512});
+    t.SetHeights(std::move(heights), n, 1024, 1024);
+}
+
+// The traffic AI in its simplest form: accelerator on, a fixed steering.
+class CircleDriver : public Behaviour {
+public:
+    float steering = 0.2f;
+protected:
+    void OnPhysicsStep() override {
+        if (auto* car = GetComponent<CarMove>()) car->Move(0.7f, 0, 0, steering);
+    }
+};
+
+GameObject& Vehicle(const char* name, Vec3 at, Vec3 box, float mass, float track, float front, float rear, float radius) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().setPosition(at);
+    auto& c = o.AddComponent<BoxCollider>();
+    c.setSize(box);
+    c.setCenter({0, radius + box.y * 0.5f + 0.1f, 0});
+    o.AddComponent<RigidBody>().setMass(mass);
+    for (Vec3 p : {Vec3{-track / 2, radius + 0.15f, front}, Vec3{track / 2, radius + 0.15f, front},
+                   Vec3{-track / 2, radius + 0.15f, rear}, Vec3{track / 2, radius + 0.15f, rear}}) {
+        GameObject& w = GameObject::Create("Wheel", &o.transform());
+        w.transform().setLocalPosition(p);
+        auto& wheel = w.AddComponent<WheelCollider>();
+        wheel.setRadius(radius);
+        wheel.setSuspensionDistance(0.25f);
+        wheel.setSpring(mass * 25.0f);
+        wheel.setDamper(mass * 2.5f);
+        wheel.setTargetPosition(0.3f);
+    }
+    return o;
+}
+
+float GroundAt(float x, float z) { return 6.0f * std::sin((x + 512) * 0.013f) * std::cos((z + 512) * 0.011f); }
+
+void BM_BusAnd100TrafficCars(benchmark::State& state) {
+    MainLoop::Shutdown();
+    MakeTerrain();
+    GameObject& bus = Vehicle("Bus", {0, GroundAt(0, 0) + 0.3f, 0}, {2.5f, 2.9f, 12}, 12000, 2.1f, 3, -3, 0.52f);
+    auto& controller = bus.AddComponent<VehicleController>();
+    controller.settings = VehicleSettings::Preset(VehicleClass::CityBus);
+    for (Transform* t : bus.transform().children()) {
+        VehicleWheel w;
+        w.collider = t->gameObject().GetComponent<WheelCollider>();
+        w.steer = t->localPosition().z > 0;
+        w.drive = !w.steer;
+        w.handbrake = !w.steer;
+        controller.wheels.push_back(w);
+    }
+    std::vector<CarMove*> traffic;
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>(i % 10) * 40.0f - 180.0f, z = static_cast<float>(i / 10) * 40.0f - 180.0f + 20.0f;
+        GameObject& car = Vehicle("Traffic", {x, GroundAt(x, z) + 0.3f, z}, {1.7f, 1.0f, 4.2f}, 1200, 1.5f, 1.3f, -1.3f, 0.3f);
+        auto& move = car.AddComponent<CarMove>();
+        move.topSpeed = 12;
+        traffic.push_back(&move);
+        car.AddComponent<CircleDriver>();   // all turn alike, so the grid moves as one and no two meet
+    }
+    MainLoop::RunFrames(50, Time::kPhysicsStep);   // land, start every component
+    controller.setThrottle(1);
+    controller.setSteer(0.1f);
+    MainLoop::RunFrames(150, Time::kPhysicsStep);   // everyone under way
+    for (auto _ : state) MainLoop::RunFrames(1, Time::kPhysicsStep);
+    state.counters["busKmh"] = controller.speed() * 3.6f;
+    int moving = 0;
+    for (CarMove* car : traffic) moving += car->speed() > 3.0f ? 1 : 0;
+    state.counters["carsMoving"] = moving;
+    MainLoop::Shutdown();
+}
+BENCHMARK(BM_BusAnd100TrafficCars)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
