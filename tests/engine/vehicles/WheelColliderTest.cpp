@@ -14,12 +14,20 @@ using namespace engine;
 
 // Counts heap allocations while `gCounting` is set; the rest of the program is unaffected.
 // (The sized delete below frees what the malloc-based new gave; g++ cannot see that.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// AddressSanitizer brings its own operator new and delete, which must not be replaced: the
+// count is taken in ordinary builds only.
+#if defined(__SANITIZE_ADDRESS__)
+#define LINTAS_COUNT_ALLOCATIONS 0
+#else
+#define LINTAS_COUNT_ALLOCATIONS 1
+#endif
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+#if LINTAS_COUNT_ALLOCATIONS
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (gCounting) ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -27,6 +35,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -162,6 +171,7 @@ TEST_F(WheelTest, RefusesNonFiniteValuesNamingTheObject) {
 }
 
 TEST_F(WheelTest, SteadyDrivingAllocatesNothingPerStep) {
+    if (!LINTAS_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
     Ground();
     vehicle_test::Vehicle bus = Build(vehicle_test::kCityBus, {0, 0.05f, 0});
     bus.controller->setThrottle(1);
