@@ -4,6 +4,9 @@
 // leaves half a world behind.
 #include "sample_scene.h"
 
+#include "content/liveries/Liveries.h"
+#include "content/sounds/Sounds.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,7 +28,7 @@ int Build(const fs::path& out) {
         std::fprintf(stderr, "lintas-world: cannot create %s: %s\n", staging.c_str(), ec.message().c_str());
         return 1;
     }
-    if (!WriteSampleScene(staging)) {
+    if (!WriteSampleScene(staging) || !WriteLiveries(staging) || !WriteSounds(staging)) {
         fs::remove_all(staging, ec);
         return 1;
     }
