@@ -304,17 +304,6 @@ bool Matches(const Json& expected, const Json& got) {
     return expected == got;
 }
 
-std::string_view ArgKindName(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "a whole number";
-        case ArgKind::Float: return "a number";
-        case ArgKind::String: return "a string";
-        case ArgKind::Bool: return "true or false";
-    }
-    return "?";
-}
-
 // ---- the runner -------------------------------------------------------------------------
 
 struct Runner {

@@ -81,6 +81,17 @@ bool LoadStructFields(const TypeInfo& info, void* self, const Json& j, const Ref
     return true;
 }
 
+std::string_view ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Int: return "a whole number";
+        case ArgKind::Float: return "a number";
+        case ArgKind::String: return "a string";
+        case ArgKind::Bool: return "true or false";
+    }
+    return "?";
+}
+
 bool OperationInfo::ConvertArg(const Json& value, OpArg& out) const {
     switch (arg) {
         case ArgKind::None:

@@ -72,6 +72,8 @@ struct FieldInfo {
 
 using OpArg = std::variant<std::monostate, int, float, std::string, bool>;
 enum class ArgKind { None, Int, Float, String, Bool };
+// How an argument kind reads in messages: "a whole number", "true or false" …
+std::string_view ArgKindName(ArgKind kind);
 
 struct OperationInfo {
     std::string name;

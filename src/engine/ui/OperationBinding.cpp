@@ -8,17 +8,6 @@
 namespace engine {
 namespace {
 
-std::string_view ArgKindName(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "a whole number";
-        case ArgKind::Float: return "a number";
-        case ArgKind::String: return "a string";
-        case ArgKind::Bool: return "true or false";
-    }
-    return "?";
-}
-
 // The argument is parsed only after the binding itself checked out, so a broken binding
 // reports what is wrong with it first.
 bool Call(GameObject* target, std::string_view operation, std::optional<std::string_view> text, const Json* value,
