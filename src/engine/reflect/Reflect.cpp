@@ -131,11 +131,22 @@ bool OperationInfo::ConvertArg(const Json& value, OpArg& out) const {
     return false;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, bool explicitName) {
     Registry& r = registry();
-    if (auto it = r.byType.find(type); it != r.byType.end()) return *it->second;
+    if (auto it = r.byType.find(type); it != r.byType.end()) {
+        TypeInfo* existing = it->second;
+        if (explicitName && existing->automaticName_ && existing->name_ != name) {
+            auto node = r.byName.extract(existing->name_);
+            node.key() = name;
+            r.byName.insert(std::move(node));
+            existing->name_ = name;
+            existing->automaticName_ = false;
+        }
+        return *existing;
+    }
     auto info = std::make_unique<TypeInfo>();
     info->name_ = name;
+    info->automaticName_ = !explicitName;
     info->type_ = type;
     TypeInfo* raw = info.get();
     r.byName[name] = std::move(info);

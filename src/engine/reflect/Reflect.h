@@ -122,6 +122,8 @@ private:
     std::type_index type_ = typeid(void);
     bool isComponent_ = false;
     bool hasRefs_ = false;
+    bool reflected_ = false;      // the table is filled
+    bool automaticName_ = false;  // named after the compiler's type name until registered by name
     const TypeInfo* base_ = nullptr;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
@@ -133,14 +135,14 @@ private:
 
 class TypeRegistry {
 public:
-    template <class T> static const TypeInfo& Register(std::string name);
+    template <class T> static const TypeInfo& Register(std::string name, bool explicitName = true);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     template <class T> static const TypeInfo* Of() { return Find(std::type_index(typeid(T))); }
     static std::vector<const TypeInfo*> All();
 
 private:
-    static TypeInfo& Add(std::string name, std::type_index type);
+    static TypeInfo& Add(std::string name, std::type_index type, bool explicitName);
 };
 
 // ---- value codecs ---------------------------------------------------------------------
@@ -527,8 +529,12 @@ void Reflector<T>::Invoke(T* self, R (T::*fn)(A...), V&&... v) {
     }
 }
 
-template <class T> const TypeInfo& TypeRegistry::Register(std::string name) {
-    TypeInfo& info = Add(std::move(name), std::type_index(typeid(T)));
+template <class T> const TypeInfo& TypeRegistry::Register(std::string name, bool explicitName) {
+    // A type registers once; a later explicit name replaces the automatic one a nested struct
+    // got when its holder registered first.
+    TypeInfo& info = Add(std::move(name), std::type_index(typeid(T)), explicitName);
+    if (info.reflected_) return info;
+    info.reflected_ = true;
     Reflector<T> r(info);
     if constexpr (std::is_base_of_v<Component, T>) {
         info.isComponent_ = true;
@@ -552,7 +558,7 @@ template <class T> const TypeInfo& TypeRegistry::Register(std::string name) {
 template <class S>
 const TypeInfo& ValueCodec<S, std::enable_if_t<detail::IsReflected<S>::value && !std::is_base_of_v<Object, S>>>::Info() {
     if (const TypeInfo* t = TypeRegistry::Of<S>()) return *t;
-    return TypeRegistry::Register<S>(typeid(S).name());
+    return TypeRegistry::Register<S>(typeid(S).name(), false);
 }
 
 bool LoadStructFields(const TypeInfo& info, void* self, const Json& j, const RefReader& r, std::string& e);

@@ -608,3 +608,26 @@ TEST(ReflectTypes, ADerivedTypeTakesItsBasesFieldsAndOperations) {
 }
 
 }  // namespace
+
+// A nested struct reached through its holder's table before its own registration line runs
+// is registered once, under its own name, with one copy of its fields.
+namespace {
+struct ReflLateNested {
+    int depth = 0;
+    static void Reflect(engine::Reflector<ReflLateNested>& r) { r.field("depth", &ReflLateNested::depth); }
+};
+struct ReflEarlyHolder {
+    ReflLateNested inner;
+    static void Reflect(engine::Reflector<ReflEarlyHolder>& r) { r.field("inner", &ReflEarlyHolder::inner); }
+};
+}  // namespace
+ENGINE_REGISTER_TYPE(ReflEarlyHolder)
+ENGINE_REGISTER_TYPE(ReflLateNested)
+
+TEST(TypeRegistry, ANestedStructRegisteredLateKeepsItsOwnNameAndOneTable) {
+    const engine::TypeInfo* nested = engine::TypeRegistry::Find("ReflLateNested");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested, engine::TypeRegistry::Of<ReflLateNested>());
+    EXPECT_EQ(nested->fields().size(), 1u);
+    EXPECT_EQ(engine::TypeRegistry::Find(typeid(ReflLateNested).name()), nullptr);
+}
