@@ -144,6 +144,7 @@ int Run(const Options& o) {
             screenshot = (DefaultDataDir().parent_path() / "screenshots" / ("lintas-" + o.scene + ".png")).string();
         }
         std::printf("lintas: no display: drawing offscreen, the picture goes to %s\n", screenshot.c_str());
+        std::fflush(stdout);  // before the log lines on stderr
     }
     engine::Application::setHeadless(mode != Mode::Window);
 
