@@ -10,6 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -147,6 +149,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     cb.dir = dir;
     cb.length = length;
     cb.all = all;
+    // The exact convex test: the default one loses short rays against boxes kilometres wide
+    // (a road slab) to rounding.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     const std::size_t first = all ? all->size() : 0;
     bt_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     if (all) {

@@ -263,3 +263,15 @@ TEST_F(QueryTest, TerrainWithTheWrongNumberOfHeightsHasNoGround) {
 }
 
 }  // namespace
+
+// A wheel-length ray onto a road slab kilometres wide: the default ray test against a box
+// that size loses the hit to rounding, the exact one keeps it.
+TEST_F(QueryTest, ShortRaysHitAVeryLargeSlab) {
+    Box("Slab", {0, -0.5f, 0}, {6000, 1, 6000});
+    for (Vec3 origin : {Vec3{0, 0.5f, 0}, Vec3{1234.5f, 0.3f, -987.25f}, Vec3{-2900, 0.8f, 2900}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(origin, {0, -1, 0}, 1.0f, hit)) << origin.x << ", " << origin.z;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(hit.distance, origin.y, 1e-3f);
+    }
+}
