@@ -107,23 +107,35 @@ public:
 
 struct PositionCase {
     const char* name;
-    void (Transmisi::*press)();
+    char press;                  // the selector button: 'P', 'R', 'N' or 'D'
     bool maju, mundur, netral;
     std::optional<float> hold;   // what the vehicle brakes with; none: the pipeline's 0.3
     bool hidesGearWarning;
 };
 
-class TransmisiPositionTest : public TransmisiTest, public ::testing::WithParamInterface<PositionCase> {};
+class TransmisiPositionTest : public TransmisiTest, public ::testing::WithParamInterface<PositionCase> {
+public:
+    // A plain switch rather than member-function pointers in the table: g++ 12 with the
+    // sanitizers reports those as maybe-uninitialized.
+    void Press(char button) {
+        switch (button) {
+            case 'P': gears->buttonP(); break;
+            case 'R': gears->buttonR(); break;
+            case 'N': gears->buttonN(); break;
+            default: gears->buttonD(); break;
+        }
+    }
+};
 
 TEST_P(TransmisiPositionTest, ShowsItsControlsColoursItselfAndHoldsOnlyInP) {
-    const PositionCase c = GetParam();
+    const PositionCase& c = GetParam();
     Make();
     // Start from the other end of the selector, with the gear warning up.
-    (gears->*(c.press == &Transmisi::buttonP ? &Transmisi::buttonD : &Transmisi::buttonP))();
+    Press(c.press == 'P' ? 'D' : 'P');
     gears->showWarningGear();
     world.RunFrames(1);
 
-    (gears->*c.press)();
+    Press(c.press);
     world.RunFrames(2);
 
     EXPECT_EQ(gears->Maju->activeSelf(), c.maju);
@@ -143,10 +155,10 @@ TEST_P(TransmisiPositionTest, ShowsItsControlsColoursItselfAndHoldsOnlyInP) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, TransmisiPositionTest,
-    ::testing::Values(PositionCase{"P", &Transmisi::buttonP, false, false, true, 0.8f, false},
-                      PositionCase{"R", &Transmisi::buttonR, false, true, false, std::nullopt, true},
-                      PositionCase{"N", &Transmisi::buttonN, false, false, true, std::nullopt, false},
-                      PositionCase{"D", &Transmisi::buttonD, true, false, false, std::nullopt, true}),
+    ::testing::Values(PositionCase{"P", 'P', false, false, true, 0.8f, false},
+                      PositionCase{"R", 'R', false, true, false, std::nullopt, true},
+                      PositionCase{"N", 'N', false, false, true, std::nullopt, false},
+                      PositionCase{"D", 'D', true, false, false, std::nullopt, true}),
     [](const ::testing::TestParamInfo<PositionCase>& info) { return info.param.name; });
 
 TEST_F(TransmisiTest, BeforeAnyPressTheSelectorHoldsNothingAndTouchesNoControl) {
