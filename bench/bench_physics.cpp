@@ -13,6 +13,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
+#include "support/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,19 +22,6 @@
 namespace {
 
 using namespace engine;
-
-// A 1025² height map over 1 km², rolling hills up to ±6 m (the size of a streamed tile).
-void MakeTerrain() {
-    const int n = 1025;
-    std::vector<float> heights(static_cast<std::size_t>(n) * n);
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x)
-            heights[static_cast<std::size_t>(z) * n + x] =
-                6.0f * std::sin(static_cast<float>(x) * 0.013f) * std::cos(static_cast<float>(z) * 0.011f);
-    auto& t = GameObject::Create("Terrain").AddComponent<TerrainCollider>();
-    t.transform().setPosition({-512, 0, -512});
-    t.SetHeights(std::move(heights), n, 1024, 1024);
-}
 
 class Zone : public Behaviour {
 public:
@@ -49,7 +38,7 @@ void Step() { PhysicsWorld::Instance().Step(Time::kPhysicsStep); }
 void BM_TerrainWith100Boxes(benchmark::State& state) {
     const bool moving = state.range(0) != 0;
     MainLoop::Shutdown();
-    MakeTerrain();
+    bench::MakeTerrainCollider();
     std::vector<RigidBody*> boxes;
     for (int i = 0; i < 100; ++i) {
         const float x = static_cast<float>(i % 10) * 8.0f - 36.0f, z = static_cast<float>(i / 10) * 8.0f - 36.0f;
@@ -120,7 +109,7 @@ BENCHMARK(BM_TriggerBookkeeping500)->Unit(benchmark::kMicrosecond)->Repetitions(
 void BM_TerrainBuild1025(benchmark::State& state) {
     MainLoop::Shutdown();
     for (auto _ : state) {
-        MakeTerrain();
+        bench::MakeTerrainCollider();
         Physics::SyncTransforms();
         state.PauseTiming();
         MainLoop::Shutdown();

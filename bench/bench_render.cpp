@@ -14,6 +14,8 @@
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 
+#include "support/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -26,29 +28,7 @@
 
 namespace {
 
-struct Gpu {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-};
-
-Gpu* OpenGpu() {
-    static Gpu* gpu = [] {
-        auto* g = new Gpu;
-        try {
-            engine::WindowSettings s;
-            s.offscreen = true;
-            s.width = 1280;
-            s.height = 720;
-            g->window = std::make_unique<engine::Window>(s);
-            g->renderer = std::make_unique<engine::GlRenderer>(*g->window);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bench_render: no GL: %s\n", e.what());
-            g->renderer.reset();
-        }
-        return g;
-    }();
-    return gpu->renderer ? gpu : nullptr;
-}
+using bench::Gpu;
 
 void AddCamera() {
     auto& o = engine::GameObject::Create("Camera");
@@ -73,7 +53,7 @@ void TimeFrames(benchmark::State& state) {
 }
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
-    Gpu* gpu = OpenGpu();
+    Gpu* gpu = bench::OpenGpu("bench_render");
     if (!gpu) {
         state.SkipWithError("no GL context");
         return;
@@ -89,7 +69,7 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DemoScene200Draws(benchmark::State& state) {
-    Gpu* gpu = OpenGpu();
+    Gpu* gpu = bench::OpenGpu("bench_render");
     if (!gpu) {
         state.SkipWithError("no GL context");
         return;

@@ -22,6 +22,8 @@
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 
+#include "support/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -39,29 +41,7 @@ namespace {
 constexpr int kResolution = 1025;
 constexpr float kTileSize = 3000.0f;   // metres
 
-struct Gpu {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-};
-
-Gpu* OpenGpu() {
-    static Gpu* gpu = [] {
-        auto* g = new Gpu;
-        try {
-            engine::WindowSettings s;
-            s.offscreen = true;
-            s.width = 1280;
-            s.height = 720;
-            g->window = std::make_unique<engine::Window>(s);
-            g->renderer = std::make_unique<engine::GlRenderer>(*g->window);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bench_terrain: no GL: %s\n", e.what());
-            g->renderer.reset();
-        }
-        return g;
-    }();
-    return gpu->renderer ? gpu : nullptr;
-}
+using bench::Gpu;
 
 // Value noise on a lattice of 1 unit, smooth between lattice points, -1..1.
 float Lattice(int x, int z) {
@@ -156,7 +136,7 @@ std::vector<double> FrameTimes(benchmark::State& state) {
 double clearMedianMs = 0;
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
-    Gpu* gpu = OpenGpu();
+    Gpu* gpu = bench::OpenGpu("bench_terrain");
     if (!gpu) {
         state.SkipWithError("no GL context");
         return;
@@ -187,7 +167,7 @@ void BM_TerrainPatchBuild(benchmark::State& state) {
 BENCHMARK(BM_TerrainPatchBuild)->Unit(benchmark::kMillisecond);
 
 void BM_TerrainTile200Boxes(benchmark::State& state) {
-    Gpu* gpu = OpenGpu();
+    Gpu* gpu = bench::OpenGpu("bench_terrain");
     if (!gpu) {
         state.SkipWithError("no GL context");
         return;

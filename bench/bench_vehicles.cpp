@@ -14,6 +14,8 @@
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/WheelCollider.h"
 
+#include "support/BenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,19 +23,6 @@
 namespace {
 
 using namespace engine;
-
-// Rolling hills up to ±6 m, the size of a streamed tile.
-void MakeTerrain() {
-    const int n = 1025;
-    std::vector<float> heights(static_cast<std::size_t>(n) * n);
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x)
-            heights[static_cast<std::size_t>(z) * n + x] =
-                6.0f * std::sin(static_cast<float>(x) * 0.013f) * std::cos(static_cast<float>(z) * 0.011f);
-    auto& t = GameObject::Create("Terrain").AddComponent<TerrainCollider>();
-    t.transform().setPosition({-512, 0, -512});
-    t.SetHeights(std::move(heights), n, 1024, 1024);
-}
 
 // The traffic AI in its simplest form: accelerator on, a fixed steering.
 class CircleDriver : public Behaviour {
@@ -70,7 +59,7 @@ float GroundAt(float x, float z) { return 6.0f * std::sin((x + 512) * 0.013f) * 
 
 void BM_BusAnd100TrafficCars(benchmark::State& state) {
     MainLoop::Shutdown();
-    MakeTerrain();
+    bench::MakeTerrainCollider();
     GameObject& bus = Vehicle("Bus", {0, GroundAt(0, 0) + 0.3f, 0}, {2.5f, 2.9f, 12}, 12000, 2.1f, 3, -3, 0.52f);
     auto& controller = bus.AddComponent<VehicleController>();
     controller.settings = VehicleSettings::Preset(VehicleClass::CityBus);
