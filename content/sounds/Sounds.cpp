@@ -8,6 +8,7 @@
 // around to the start.
 #include "content/sounds/Sounds.h"
 
+#include "engine/app/FileWrite.h"
 #include "engine/app/Log.h"
 
 #include <algorithm>
@@ -472,21 +473,10 @@ bool WriteSounds(const fs::path& dataFolder) {
     bool ok = true;
     for (std::string_view name : kNames) {
         const fs::path file = folder / (std::string(name) + ".wav");
-        fs::path temp = file;
-        temp += ".writing";
         const std::vector<std::uint8_t> bytes = WavBytes(MakeSound(name), kSoundRate);
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            if (!out) {
-                engine::Log::Error("{}: cannot write the sound", file.string());
-                ok = false;
-                continue;
-            }
-        }
-        fs::rename(temp, file, ec);
-        if (ec) {
-            engine::Log::Error("{}: cannot write the sound: {}", file.string(), ec.message());
+        std::string reason;
+        if (!engine::ReplaceFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason)) {
+            engine::Log::Error("{}: cannot write the sound{}", file.string(), reason.empty() ? "" : ": " + reason);
             ok = false;
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/render/MaterialFile.h"
 
+#include "engine/app/FileWrite.h"
+
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
 #include "engine/render/Material.h"
@@ -87,24 +89,9 @@ bool MaterialFile::Write(const std::filesystem::path& file, const Material& mate
     if (!vectors.empty()) doc["vectors"] = std::move(vectors);
     if (!textures.empty()) doc["textures"] = std::move(textures);
 
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".writing";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            Log::Error("{}: cannot write the material file", file.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        Log::Error("{}: cannot write the material file: {}", file.string(), ec.message());
+    std::string reason;
+    if (!ReplaceFile(file, doc.dump(2) + '\n', reason)) {
+        Log::Error("{}: cannot write the material file{}", file.string(), reason.empty() ? "" : ": " + reason);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "engine/render/MeshFile.h"
 
+#include "engine/app/FileWrite.h"
+
 #include "engine/app/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/resources/Resources.h"
@@ -98,24 +100,10 @@ bool MeshFile::Write(const std::filesystem::path& file, const Mesh& mesh) {
     for (std::uint32_t i : mesh.indices) w.U32(i);
     for (const Mesh::SubMesh& s : mesh.submeshes) { w.U32(s.firstIndex); w.U32(s.indexCount); }
 
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".writing";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            Log::Error("{}: cannot write the mesh file", file.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        Log::Error("{}: cannot write the mesh file: {}", file.string(), ec.message());
+    std::string reason;
+    const std::string_view bytes(reinterpret_cast<const char*>(w.bytes.data()), w.bytes.size());
+    if (!ReplaceFile(file, bytes, reason)) {
+        Log::Error("{}: cannot write the mesh file{}", file.string(), reason.empty() ? "" : ": " + reason);
         return false;
     }
     return true;

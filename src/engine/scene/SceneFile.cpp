@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/app/FileWrite.h"
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
 #include "engine/reflect/Reflect.h"
@@ -376,20 +377,10 @@ bool ExtractBulk(Json& value, const std::filesystem::path& file, int& counter, s
     if (value.is_binary()) {
         std::string name = file.filename().string() + "." + std::to_string(counter++) + ".bin";
         std::filesystem::path side = file.parent_path() / name;
-        std::filesystem::path tmp = side;
-        tmp += ".tmp";
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         const auto& bytes = value.get_binary();
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + side.string();
-            return false;
-        }
-        std::error_code ec;
-        std::filesystem::rename(tmp, side, ec);
-        if (ec) {
-            error = "cannot write " + side.string() + ": " + ec.message();
+        std::string reason;
+        if (!ReplaceFile(side, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason)) {
+            error = "cannot write " + side.string() + (reason.empty() ? "" : ": " + reason);
             return false;
         }
         value = Json{{"bulk", name}};
@@ -437,19 +428,9 @@ bool SceneWriter::Write(const std::filesystem::path& file, const std::vector<con
         Log::Error("{}", error);
         return false;
     }
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << doc.dump(1, '\t') << '\n';
-        if (!out) {
-            Log::Error("cannot write {}", tmp.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        Log::Error("cannot write {}: {}", file.string(), ec.message());
+    std::string reason;
+    if (!ReplaceFile(file, doc.dump(1, '\t') + '\n', reason)) {
+        Log::Error("cannot write {}{}", file.string(), reason.empty() ? "" : ": " + reason);
         return false;
     }
     return true;
