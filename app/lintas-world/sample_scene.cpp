@@ -8,6 +8,8 @@
 // Everything here is made from fixed numbers, so every build writes the same bytes.
 #include "sample_scene.h"
 
+#include "content/common/Assets.h"
+
 #include "engine/app/Log.h"
 #include "engine/app/MainLoop.h"
 #include "engine/render/Atmosphere.h"
@@ -34,8 +36,6 @@
 #include "tools/SampleBeacon.h"
 #include "tools/SampleLamp.h"
 #include "tools/SampleSun.h"
-
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -133,68 +133,6 @@ std::unique_ptr<engine::Mesh> Ground(const char* name, float sizeX, float sizeZ,
     return m;
 }
 
-class Assets {
-public:
-    explicit Assets(fs::path resources) : dir_(std::move(resources)) {}
-
-    engine::Texture* Texture(const std::string& path, std::unique_ptr<engine::Texture> t) {
-        t->wrap = engine::TextureWrap::Repeat;
-        // PNG rows run top to bottom, Texture's bottom to top.
-        const int w = t->width(), h = t->height();
-        std::vector<std::uint8_t> flipped(t->pixels().size());
-        const auto row = static_cast<std::size_t>(w) * 4;
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(&t->pixels()[static_cast<std::size_t>(h - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
-        }
-        const fs::path file = Prepare(path + ".png");
-        fs::path temp = file;
-        temp += ".writing";
-        std::error_code ec;
-        if (!stbi_write_png(temp.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-            engine::Log::Error("{}: cannot write the picture", file.string());
-            ok_ = false;
-        } else {
-            fs::rename(temp, file, ec);
-            if (ec) {
-                engine::Log::Error("{}: cannot write the picture: {}", file.string(), ec.message());
-                ok_ = false;
-            }
-        }
-        return static_cast<engine::Texture*>(&engine::Resources::Register(path, std::move(t)));
-    }
-
-    engine::Mesh* Mesh(const std::string& path, std::unique_ptr<engine::Mesh> m) {
-        ok_ = engine::MeshFile::Write(Prepare(path + ".mesh"), *m) && ok_;
-        return static_cast<engine::Mesh*>(&engine::Resources::Register(path, std::move(m)));
-    }
-
-    engine::Material* Material(const std::string& path, const char* shader, Color color,
-                               engine::Texture* texture = nullptr) {
-        auto m = std::make_unique<engine::Material>(engine::Shader::Find(shader), fs::path(path).filename().string());
-        m->setColor(color);
-        if (texture) m->setMainTexture(texture);
-        return Save(path, std::move(m));
-    }
-
-    engine::Material* Save(const std::string& path, std::unique_ptr<engine::Material> m) {
-        ok_ = engine::MaterialFile::Write(Prepare(path + ".material"), *m) && ok_;
-        return static_cast<engine::Material*>(&engine::Resources::Register(path, std::move(m)));
-    }
-
-    bool ok() const { return ok_; }
-
-private:
-    fs::path Prepare(const std::string& relative) {
-        fs::path file = dir_ / relative;
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        return file;
-    }
-
-    fs::path dir_;
-    bool ok_ = true;
-};
-
 GameObject& Object(const char* name, GameObject* parent, Vec3 position, Vec3 euler = {}, Vec3 scale = Vec3(1)) {
     GameObject& o = GameObject::Create(name, parent ? &parent->transform() : nullptr);
     o.transform().setLocalPosition(position);
@@ -242,7 +180,7 @@ engine::Image& Fill(GameObject& o, Color color) {
 
 bool WriteSampleScene(const fs::path& out) {
     engine::SceneManager::CreateScene("Sample");
-    Assets assets(out / "resources");
+    world::Assets assets(out / "resources");
     engine::Texture* grass = assets.Texture("Textures/Grass", GrassTexture());
     engine::Texture* asphalt = assets.Texture("Textures/Asphalt", AsphaltTexture());
     engine::Mesh* field = assets.Mesh("Meshes/Field", Ground("Field", 80, 80, 4, 16, false));
