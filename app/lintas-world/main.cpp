@@ -1,14 +1,31 @@
-// The world builder: writes the game's scenes and templates into a data folder.
-//   lintas-world build --out DIR
-// The folder is written beside DIR first and renamed at the end, so a failed build never
-// leaves half a world behind.
+// The world builder and the authoring commands:
+//
+//   lintas-world build --out DIR [--roads DIR]    every scene, template and asset into DIR
+//   lintas-world terrain --tile N [--out FILE]    one tile's ground as a height-map picture
+//   lintas-world road-map --tile N --print        one tile's road grid map drawn in text
+//
+// A build is written beside DIR first and renamed at the end, so a failed build never
+// leaves half a world behind. The road grid maps are read from content/roads of the source
+// tree unless --roads names another folder.
 #include "sample_scene.h"
 
+#include "content/common/Assets.h"
+#include "content/common/WorldPlan.h"
 #include "content/liveries/Liveries.h"
+#include "content/play/PlayScene.h"
+#include "content/roads/RoadMap.h"
 #include "content/sounds/Sounds.h"
+#include "content/tiles/Tiles.h"
+#include "content/traffic/Traffic.h"
+#include "content/vehicles/Vehicles.h"
+#include "engine/app/MainLoop.h"
+#include "engine/app/Paths.h"
+#include "engine/resources/Resources.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,7 +34,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Build(const fs::path& out) {
+const fs::path kSourceRoads = LINTAS_CONTENT_DIR "/roads";
+
+bool WriteWorld(const fs::path& staging, const fs::path& roads) {
+    engine::Paths::SetDataDir(staging);
+    world::Assets assets(staging / "resources");
+    const fs::path scenes = staging / "scenes";
+    bool ok = WriteSampleScene(staging) && WriteLiveries(staging) && WriteSounds(staging);
+    ok = ok && world::WriteVehicles(assets) && world::WriteTraffic(assets);
+    for (int tile = 1; ok && tile <= world::kTiles; ++tile) {
+        std::printf("lintas-world: tile %d\n", tile);
+        std::fflush(stdout);
+        ok = world::WriteTile(assets, tile, scenes, roads);
+    }
+    ok = ok && world::WritePlayScene(assets, scenes);
+    engine::MainLoop::Shutdown();
+    return ok && assets.ok();
+}
+
+int Build(const fs::path& out, const fs::path& roads) {
     fs::path staging = out;
     staging += ".building";
     std::error_code ec;
@@ -28,8 +63,9 @@ int Build(const fs::path& out) {
         std::fprintf(stderr, "lintas-world: cannot create %s: %s\n", staging.c_str(), ec.message().c_str());
         return 1;
     }
-    if (!WriteSampleScene(staging) || !WriteLiveries(staging) || !WriteSounds(staging)) {
+    if (!WriteWorld(staging, roads)) {
         fs::remove_all(staging, ec);
+        std::fprintf(stderr, "lintas-world: the world was not written (see the errors above); %s is unchanged\n", out.c_str());
         return 1;
     }
     fs::path old = out;
@@ -46,12 +82,73 @@ int Build(const fs::path& out) {
     return 0;
 }
 
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: lintas-world build --out DIR [--roads DIR]\n"
+                 "       lintas-world terrain --tile N [--out FILE.png] [--roads DIR]\n"
+                 "       lintas-world road-map --tile N --print [--roads DIR]\n");
+    return 2;
+}
+
+// The tile number of "--tile N", or 0 with a message.
+int TileArgument(const std::map<std::string, std::string>& options) {
+    auto it = options.find("--tile");
+    if (it == options.end()) {
+        std::fprintf(stderr, "lintas-world: --tile N is needed (1 to %d)\n", world::kTiles);
+        return 0;
+    }
+    char* end = nullptr;
+    const long n = std::strtol(it->second.c_str(), &end, 10);
+    if (end == it->second.c_str() || *end != '\0' || n < 1 || n > world::kTiles) {
+        std::fprintf(stderr, "lintas-world: --tile takes a number from 1 to %d, not \"%s\"\n", world::kTiles, it->second.c_str());
+        return 0;
+    }
+    return static_cast<int>(n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string_view(argv[1]) == "build" && std::string_view(argv[2]) == "--out") {
-        return Build(argv[3]);
+    if (argc < 2) return Usage();
+    const std::string_view command = argv[1];
+    std::map<std::string, std::string> options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--print") {
+            options[key] = "1";
+        } else if ((key == "--out" || key == "--tile" || key == "--roads") && i + 1 < argc) {
+            options[key] = argv[++i];
+        } else {
+            std::fprintf(stderr, "lintas-world: unknown argument \"%s\"\n", key.c_str());
+            return Usage();
+        }
     }
-    std::fprintf(stderr, "usage: lintas-world build --out DIR\n");
-    return 1;
+    const fs::path roads = options.contains("--roads") ? fs::path(options["--roads"]) : kSourceRoads;
+
+    if (command == "build") {
+        if (!options.contains("--out")) return Usage();
+        return Build(options["--out"], roads);
+    }
+    if (command == "terrain") {
+        const int tile = TileArgument(options);
+        if (!tile) return 2;
+        const fs::path png = options.contains("--out") ? fs::path(options["--out"]) : fs::path("terrain-" + std::to_string(tile) + ".png");
+        const bool ok = world::PreviewTerrain(tile, png, roads);
+        engine::MainLoop::Shutdown();
+        if (ok) std::printf("lintas-world: tile %d's ground written to %s\n", tile, png.c_str());
+        return ok ? 0 : 1;
+    }
+    if (command == "road-map") {
+        const int tile = TileArgument(options);
+        if (!tile || !options.contains("--print")) return tile ? Usage() : 2;
+        world::RoadMap map;
+        std::string error;
+        if (!world::ReadRoadMap(world::RoadMapFile(tile, roads), tile, map, error)) {
+            std::fprintf(stderr, "lintas-world: %s\n", error.c_str());
+            return 1;
+        }
+        std::fputs(world::PrintRoadMap(map).c_str(), stdout);
+        return 0;
+    }
+    return Usage();
 }

@@ -11,7 +11,7 @@
 #include "content/common/Assets.h"
 
 #include "engine/app/Log.h"
-#include "engine/app/MainLoop.h"
+#include "engine/scene/World.h"
 #include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -334,6 +334,6 @@ bool WriteSampleScene(const fs::path& out) {
     slowBeacon.interval = 1.0f;
 
     bool ok = assets.ok() && engine::SceneWriter::Write(out / "scenes" / "Sample.scene.json", roots);
-    engine::MainLoop::Shutdown();
+    for (const GameObject* root : roots) engine::DestroyNow(const_cast<GameObject*>(root));
     return ok;
 }

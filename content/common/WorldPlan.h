@@ -11,6 +11,7 @@
 #pragma once
 #include "engine/math/Math.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -39,11 +40,44 @@ constexpr float MainRoadZ() { return GridZ(kMainRow); }
 inline constexpr std::array<float, kTiles + 1> kSeamHeight{12, 12, 10, 16, 20, 14, 30, 8, 10};
 // Road surface height (m) of the main road through the centre of city N (index N − 1):
 // the city is flattened to this height.
-inline constexpr std::array<float, kTiles> kCityHeight{12, 10, 14, 22, 14, 34, 8, 10};
+inline constexpr std::array<float, kTiles> kCityHeight{12, 10, 14, 22, 14, 60, 8, 10};
 // Grid column of each city's centre on the main road (index N − 1).
 inline constexpr std::array<int, kTiles> kCityColumn{20, 30, 28, 30, 26, 24, 22, 30};
 // Main road lanes through each tile (index N − 1): 4 = two each way, 2 = one each way.
 inline constexpr std::array<int, kTiles> kMainLanes{4, 2, 4, 2, 4, 2, 2, 2};
+
+// Sea level (m): the water plane of the coasts and the strait; ground below it is sea bed.
+inline constexpr float kSeaLevel = 5.0f;
+// The strait in tile 7: the main road ends at a harbour in column kFerryWestColumn, the
+// water spans the columns between, and the road goes on from the far harbour in column
+// kFerryEastColumn to the tile's east edge. The harbours' quays face each other.
+inline constexpr int kFerryTile = 7;
+inline constexpr int kFerryWestColumn = 40;
+inline constexpr int kFerryEastColumn = 52;
+
+// Columns on each side of a city's centre column over which the city is flat.
+inline constexpr int kCityHalfWidth = 5;
+
+// Height (m) of the road surface at world x inside tile N: flat at the city's height over the
+// city's columns (centre ± kCityHalfWidth, whole cells), rising or falling linearly from
+// there to the seam heights at the tile's two edges. Every road piece, the flattened ground
+// under it and every prop beside a road follow this one profile; it is linear inside each
+// cell, so a piece is a plane tilted about z.
+inline float RoadSurfaceY(int tile, float x) {
+    const float local = x - TileWestX(tile);
+    const float cityWest = kCellSize * static_cast<float>(kCityColumn[tile - 1] - kCityHalfWidth);
+    const float cityEast = kCellSize * static_cast<float>(kCityColumn[tile - 1] + kCityHalfWidth + 1);
+    const float city = kCityHeight[tile - 1];
+    if (local <= cityWest) {
+        const float t = std::clamp(local / cityWest, 0.0f, 1.0f);
+        return kSeamHeight[tile - 1] + (city - kSeamHeight[tile - 1]) * t;
+    }
+    if (local >= cityEast) {
+        const float t = std::clamp((local - cityEast) / (kTileSize - cityEast), 0.0f, 1.0f);
+        return city + (kSeamHeight[tile] - city) * t;
+    }
+    return city;
+}
 
 // City N's spawn point: on the main road at the city centre, on the eastbound (keep-left)
 // lane, 0.5 m above the road surface, facing east (heading 90°: +z turned toward +x).
