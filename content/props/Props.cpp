@@ -73,6 +73,8 @@ engine::GameObject& Props::Barrier(engine::GameObject& parent, engine::Vec3 posi
     return Boxed(*this, parent, "Barrier", position, heading, {20, 1.2f, 1});
 }
 
+engine::Material* Props::BuildingMaterial() { return assets_.VertexLit(); }
+
 engine::Mesh* Props::Shared(const std::string& path, void (*make)(MeshBuilder&)) {
     if (auto* m = dynamic_cast<engine::Mesh*>(engine::Resources::LoadObject(path))) return m;
     MeshBuilder b;

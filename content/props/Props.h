@@ -80,6 +80,10 @@ public:
     // wide, with a box collider.
     engine::GameObject& Barrier(engine::GameObject& parent, engine::Vec3 position, float heading);
 
+    // The material building batches (BuildingMesh) draw with: vertex colours, and the
+    // façade pictures their texture coordinates point into.
+    engine::Material* BuildingMaterial();
+
     Assets& assets() { return assets_; }
 
 private:
