@@ -6,6 +6,7 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -24,12 +25,28 @@ void DrawTree(const GameObject& object, UiDrawContext& parent) {
     for (Button* b : object.GetComponents<Button>()) {
         if (b->isActiveAndEnabled()) b->ApplyTint();
     }
+    const auto first = static_cast<std::uint32_t>(context.list.vertices.size());
     const auto& components = object.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         auto* g = dynamic_cast<UiGraphic*>(components[i].get());
         if (g && Object::IsAlive(g) && g->isActiveAndEnabled()) g->Draw(context);
     }
     for (const Transform* child : object.transform().children()) DrawTree(child->gameObject(), context);
+
+    // The subtree turns about this object's pivot by its local z angle (counter-clockwise on
+    // screen for a positive angle): gauge needles, the steering wheel. A child's own turn was
+    // applied first, so turns nest as the hierarchy does.
+    const float degrees = object.transform().localEulerAngles().z;
+    const UiRect* rect = object.GetComponent<UiRect>();
+    if (!rect || std::abs(Repeat360(degrees)) < 1e-4f) return;
+    const Rect r = rect->WorldRect();
+    const Vec2 pivot = r.min + r.size() * rect->pivot;
+    const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    auto& vertices = context.list.vertices;
+    for (std::size_t i = first; i < vertices.size(); ++i) {
+        const Vec2 d = vertices[i].position - pivot;
+        vertices[i].position = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 //   centred 200 x 100 button:   anchors (0.5, 0.5)..(0.5, 0.5), sizeDelta (200, 100)
 //   full-width bar, 80 high:    anchors (0, 1)..(1, 1), pivot (0.5, 1), sizeDelta (0, 80)
 //
-// The object's Transform is not used for UI placement: UI objects neither rotate nor scale.
+// The object's Transform does not place UI objects. Its local z angle turns what the object
+// and its children draw about the pivot (needles, a steering wheel); touches are still taken
+// by the unturned rectangle. UI objects do not scale.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"

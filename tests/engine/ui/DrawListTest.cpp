@@ -206,3 +206,32 @@ TEST(ButtonTint, TheButtonsImageShowsNormalPressedAndDisabledColours) {
 }
 
 }  // namespace
+
+TEST(CanvasDrawing, ALocalZTurnRotatesTheSubtreeAboutEachPivotInTurn) {
+    uitest::UiScene ui;
+    // A needle 100 x 20 with its pivot at its left end, and a tip mark at its right end.
+    auto& needle = ui.Add<engine::Image>("Needle", {600, 350, 100, 20});
+    needle.gameObject().GetComponent<engine::UiRect>()->pivot = {0, 0.5f};
+    auto& tip = ui.Add<engine::Image>("Tip", {90, 5, 10, 10}, &needle.gameObject());
+
+    needle.transform().setLocalEulerAngles({0, 0, 90});   // counter-clockwise: the needle points up
+    engine::DrawList2D list = ui.Draw();
+    const uitest::Bounds all = uitest::BoundsOf(list);
+    EXPECT_NEAR(all.min.x, 590, 1e-3);   // the pivot (600, 350) stays; 20 px wide across x
+    EXPECT_NEAR(all.max.x, 610, 1e-3);
+    EXPECT_NEAR(all.min.y, 350, 1e-3);
+    EXPECT_NEAR(all.max.y, 450, 1e-3);
+    const uitest::Bounds tipBox = uitest::BoundsOf(list, 6);   // the child's quad follows the turn
+    EXPECT_NEAR(tipBox.min.y, 440, 1e-3);
+    EXPECT_NEAR(tipBox.max.y, 450, 1e-3);
+    EXPECT_GT(uitest::TriangleArea(list, 0), 0);   // still front-facing
+
+    // The child turned too: its own turn first, about its own pivot (its lower left corner,
+    // so its centre moves from (695, 350) to (690, 352.07)), then the parent's.
+    tip.transform().setLocalEulerAngles({0, 0, 45});
+    const uitest::Bounds turnedTip = uitest::BoundsOf(ui.Draw(), 6);
+    const float half = 5.0f * std::sqrt(2.0f);
+    EXPECT_NEAR(turnedTip.max.y - turnedTip.min.y, 2 * half, 1e-3);
+    EXPECT_NEAR((turnedTip.max.y + turnedTip.min.y) * 0.5f, 440, 1e-3);
+    EXPECT_NEAR((turnedTip.max.x + turnedTip.min.x) * 0.5f, 600 - 2.0711f, 1e-3);
+}
