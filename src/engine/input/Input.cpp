@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace engine {
@@ -28,6 +29,7 @@ struct State {
     Vec3 acceleration{0, -1, 0};
     bool hasSensor = false;
     float stickX = 0;     // first gamepad's left stick, -1..1
+    std::map<std::pair<int, int>, float> axes;   // (joystick, axis) -> -1..1
 };
 
 State& state() {
@@ -98,7 +100,15 @@ void Input::SetAcceleration(Vec3 g) {
 }
 
 void Input::SetJoystickAxis(int joystick, int axis, float value) {
-    if (joystick == 1 && axis == 0) state().stickX = std::clamp(value, -1.0f, 1.0f);
+    value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    if (joystick == 1 && axis == 0) state().stickX = value;
+    state().axes[{joystick, axis}] = value;
+}
+
+float Input::GetAxis(int joystick, int axis) {
+    const auto& axes = state().axes;
+    auto it = axes.find({joystick, axis});
+    return it == axes.end() ? 0.0f : it->second;
 }
 
 void Input::BeginFrame() {

@@ -41,6 +41,10 @@ public:
     // follows the first gamepad's left stick (-1..1), or the keys "q" (tilt left, -1) and
     // "e" (tilt right, +1) while held; y reads -1 (held upright), z 0.
     static Vec3 acceleration();
+    // A gamepad axis as last reported, -1..1; 0 for one that never moved. Joysticks count
+    // from 1; axes as the device numbers them (a common pad: 0, 1 left stick x, y; 2 left
+    // trigger; 3, 4 right stick; 5 right trigger — triggers rest at -1 once reported).
+    static float GetAxis(int joystick, int axis);
 
     // ---- feeding (platform, automation, tests) ----
     static void SetKey(std::string_view name, bool down);
