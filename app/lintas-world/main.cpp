@@ -12,6 +12,7 @@
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
 #include "content/liveries/Liveries.h"
+#include "content/play/MenuScene.h"
 #include "content/play/PlayScene.h"
 #include "content/roads/RoadMap.h"
 #include "content/sounds/Sounds.h"
@@ -142,7 +143,7 @@ bool WriteWorld(const fs::path& staging, const fs::path& out, const fs::path& ro
         }
         manifest["tiles"][std::to_string(tile)] = {{"key", record.key}, {"files", record.files}};
     }
-    ok = ok && world::WritePlayScene(assets, scenes);
+    ok = ok && world::WritePlayScene(assets, scenes) && world::WriteMenuScene(assets, scenes);
     engine::MainLoop::Shutdown();
     if (ok && assets.ok()) {
         std::ofstream file(staging / kManifest, std::ios::binary);

@@ -32,7 +32,7 @@
 namespace {
 
 struct Options {
-    std::string scene = "Sample";
+    std::string scene = "Play";
     bool headless = false;
     int frames = -1;          // -1: until quit
     float dt = engine::MainLoop::kDefaultDelta;
@@ -45,7 +45,7 @@ void Usage() {
     std::puts(
         "usage: lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]\n"
         "              [--screenshot FILE.png]\n"
-        "  --scene NAME    scene to start with (default: Sample)\n"
+        "  --scene NAME    scene to start with (default: Play)\n"
         "  --headless      no window, no sound: a virtual clock of --dt seconds per frame\n"
         "  --frames N      stop after N frames\n"
         "  --dt SECONDS    frame time of the virtual clock (default 1/60)\n"

@@ -1,0 +1,223 @@
+// The controller of the driving scene "Play", on the object tagged "GameController": every
+// other component of a drive finds it by that tag. It starts the drive (creation and start,
+// drive_start.cpp): reads the player's choices from the settings store, places the chosen
+// vehicle at the origin city's spawn point, starts loading the terrain tile the origin lies
+// in, puts the finish marker at the destination and waiting passengers beside the vehicle,
+// shows the control panel of the stored control mode, sets the graphics level, works out the
+// trip pay and copies the vehicle's lamp, door and wiper references from its rig.
+//
+// The same class carries the tile streaming, the frame loop and HUD, the cockpit buttons,
+// jobs, pay, ferry, fuel and ads; each concern has its own source file. The fields are
+// declared here in one place, in the order the scene files list them.
+//
+// Frames and units: positions in world metres, rotations as local quaternions, money in the
+// game's units, fade speeds in alpha per second.
+#pragma once
+#include "core/LajurTraffic.h"
+#include "engine/math/Math.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
+#include "vehicle/VehicleLamp.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AnimationController;
+class AsyncOperation;
+class GameObject;
+class Image;
+class InterstitialAd;
+class Material;
+class MeshRenderer;
+class PanelGroup;
+class RewardedAd;
+class RewardedInterstitialAd;
+class Text;
+class Transform;
+class WaypointFollower;
+}  // namespace engine
+
+class CameraController;
+class FuelManager;
+class FuelSystem;
+class KapalManager;
+class PenumpangManager;
+class PickupManager;
+class SpawnManager;
+class VehicleDoors;
+class VehicleSound;
+class VehicleWiper;
+
+class GameManager : public engine::Behaviour {
+public:
+    // Ads: one object per kind, requested on creation (made by code, not by the scene).
+    std::shared_ptr<engine::InterstitialAd> interstitial;
+    std::shared_ptr<engine::RewardedAd> rewardedAd;
+    std::shared_ptr<engine::RewardedInterstitialAd> rewardedInterstitialAd;
+
+    engine::Text* Origin = nullptr;              // origin city name
+    engine::Text* Destination = nullptr;         // destination city name
+    engine::GameObject* Shop = nullptr;          // shown when the player cannot pay
+    engine::GameObject* WarningConnection = nullptr;   // shown when no rewarded ad exists
+    int TotalGaji = 0;                           // trip pay
+    engine::Text* gaji = nullptr;                // shows TotalGaji
+    CameraController* cameraControl = nullptr;   // the driving camera rig
+    engine::Image* loadingBar = nullptr;         // tile-loading progress (fill amount 0..1)
+    std::shared_ptr<engine::AsyncOperation> async;   // the tile load in progress
+    engine::GameObject* CanvasLoading = nullptr;     // loading screen
+    engine::Text* Uang = nullptr;                // wallet amount
+    std::vector<engine::GameObject*> Vehicle;    // vehicle templates, index = "CarID"
+    engine::GameObject* player = nullptr;        // the player's vehicle
+    VehicleSound* vehicleAudio = nullptr;        // taken from `player` on start
+    VehicleLamp* vehicleLamp = nullptr;
+    VehicleDoors* vehicleDoors = nullptr;
+    VehicleWiper* vehicleWiper = nullptr;
+    // The vehicle's trigger-zone detectors and the HUD's fuel gauge; their systems set them.
+    PenumpangManager* penumpangManager = nullptr;
+    PickupManager* pickupManager = nullptr;
+    KapalManager* kapalManager = nullptr;
+    SpawnManager* spawnManager = nullptr;
+    FuelManager* fuelManager = nullptr;
+    FuelSystem* fuelSystem = nullptr;
+    std::string currentScene, nextScene;         // tile names from the tile-edge detector
+    int sensorID = 0;
+    engine::Color originalColor{1, 1, 1, 1};     // idle colour of the cockpit indicators
+    engine::Color activeColor{1, 1, 1, 1};       // lit lamp indicators
+    engine::Color yellowColor{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};   // lit turn indicators
+    engine::Image* IndRetingKiri = nullptr;
+    engine::Image* IndRetingKanan = nullptr;
+    engine::Image* IndLampu = nullptr;
+    engine::Image* IndLampuJauh = nullptr;
+    engine::GameObject* PanelTopMenu = nullptr;
+    engine::GameObject* PanelKontrol = nullptr;
+    engine::GameObject* PanelFuelLimit = nullptr;
+    engine::GameObject* PanelFinish = nullptr;
+    engine::GameObject* PanelLoadingMap = nullptr;
+    engine::GameObject* ButtonBukaPintu = nullptr;   // context buttons
+    engine::GameObject* ButtonPickup = nullptr;
+    engine::GameObject* ButtonKapal = nullptr;
+    engine::GameObject* ButtonFuel = nullptr;
+    engine::GameObject* KontrolSetir = nullptr;   // steering-wheel panel
+    engine::GameObject* KontrolTombol = nullptr;  // steering-buttons panel
+    engine::Image* screenFade = nullptr;          // full-screen fade overlay: only its alpha changes
+    engine::PanelGroup* PanelSembunyi = nullptr;  // the controls the hide button fades
+    bool isKontrol = false;                       // controls hidden
+    engine::AnimationController* animPintu = nullptr;   // ferry ramp door
+    // Doors of the vehicle and the local rotation each one swings toward.
+    engine::Transform* PintuKiri = nullptr;
+    engine::Transform* PintuDouble1 = nullptr;
+    engine::Transform* PintuDouble2 = nullptr;
+    engine::Transform* PintuKanan = nullptr;
+    engine::Transform* PintuAtas = nullptr;
+    engine::Transform* PintuBawah = nullptr;
+    engine::Quat Rotasi_Pintu_Kiri{1, 0, 0, 0};
+    engine::Quat Rotasi_Pintu_Double1{1, 0, 0, 0};
+    engine::Quat Rotasi_Pintu_Double2{1, 0, 0, 0};
+    engine::Quat Rotasi_Pintu_Kanan{1, 0, 0, 0};
+    engine::Quat Rotasi_Pintu_Atas{1, 0, 0, 0};
+    engine::Quat Rotasi_Pintu_Bawah{1, 0, 0, 0};
+    bool kiri = true, kanan = true, atas = true, bawah = true;   // door group at its closed target
+    bool rotateKiri = false, rotateKanan = false, rotateAtas = false, rotateBawah = false;   // open requested
+    // Lamps of the vehicle, copied from its VehicleLamp.
+    engine::GameObject* LampuJauh = nullptr;
+    engine::GameObject* LampuNyalaDepan = nullptr;
+    engine::GameObject* LampuNyalaBelakang = nullptr;
+    engine::GameObject* Reting = nullptr;
+    engine::MeshRenderer* LampuDepan = nullptr;
+    engine::MeshRenderer* LampuBelakang = nullptr;
+    engine::MeshRenderer* LampuRetingKiri = nullptr;
+    engine::MeshRenderer* LampuRetingKanan = nullptr;
+    engine::MeshRenderer* LampuBelakangG = nullptr;
+    engine::MeshRenderer* LampuRetingKiriG = nullptr;
+    engine::MeshRenderer* LampuRetingKananG = nullptr;
+    engine::MeshRenderer* StroboLamp = nullptr;
+    engine::MeshRenderer* StroboList = nullptr;
+    engine::Material* LampuMati = nullptr;
+    engine::Material* LampuKuning = nullptr;
+    engine::Material* LampuPutih = nullptr;
+    engine::Material* LampuMerah = nullptr;
+    engine::Material* LampuStroboOff = nullptr;
+    engine::Material* LampuStroboOn = nullptr;
+    bool isShowing = false, isHazard = false, isKiri = false, isKanan = false, isStrobo = false;
+    // Wipers of the vehicle, copied from its VehicleWiper.
+    engine::GameObject* WiperKiri = nullptr;
+    engine::GameObject* WiperKanan = nullptr;
+    engine::GameObject* SuaraWiper = nullptr;
+    engine::AnimationController* animWiperKiri = nullptr;
+    engine::AnimationController* animWiperKanan = nullptr;
+    bool isWiper = false;
+    LajurTraffic lajurTraffic = LajurTraffic::LajurKiri;   // set in the scene
+    engine::GameObject* Barang = nullptr;   // object of the current job
+    engine::GameObject* Tanda = nullptr;    // its trigger marker
+    bool Finish = false;                    // copy of the vehicle's finish flag
+    engine::WaypointFollower* waypointMover = nullptr;   // path follower of the ferry in reach
+    bool Penumpang = false, Pickup = false, KapalMaju = false, FuelPump = false;
+    // Headlights on, class-wide: the one flag the vehicle's lamps keep for the whole run.
+    static inline bool& LampuOn = VehicleLamp::LampuOn;
+    std::vector<engine::GameObject*> daftarPenumpang;   // passengers of the stop in reach
+    engine::GameObject* PenumpangKiri = nullptr;    // waiting-passenger template, keep-left traffic
+    engine::GameObject* PenumpangKanan = nullptr;   // the same for keep-right traffic
+    engine::GameObject* finishObject = nullptr;     // finish marker template
+    engine::GameObject* finishPoint = nullptr;      // destination point
+    engine::GameObject* Spawnpoint = nullptr;       // origin point
+    double posisiX = 0;                             // number of the start tile
+    engine::GameObject* Spawn1 = nullptr;           // spawn points of cities 1..8
+    engine::GameObject* Spawn2 = nullptr;
+    engine::GameObject* Spawn3 = nullptr;
+    engine::GameObject* Spawn4 = nullptr;
+    engine::GameObject* Spawn5 = nullptr;
+    engine::GameObject* Spawn6 = nullptr;
+    engine::GameObject* Spawn7 = nullptr;
+    engine::GameObject* Spawn8 = nullptr;
+    engine::GameObject* Crane = nullptr;            // current tile's rescue point
+    engine::GameObject* Teleport1 = nullptr;        // current tile's entry points
+    engine::GameObject* Teleport2 = nullptr;
+    engine::GameObject* Teleport3 = nullptr;
+    engine::GameObject* Teleport4 = nullptr;
+    engine::GameObject* CinematicParent = nullptr;  // current tile's cinematic camera folder
+    bool rewardedfuelunlimited = false, rewardedTeleport = false, rewardedFinish = false;
+
+    // Width of a terrain tile along x, metres: the start tile is ceil(x / kTileWidth).
+    static constexpr double kTileWidth = 3000.0;
+    // Trip pay per city between origin and destination.
+    static constexpr int kPayPerCity = 500;
+
+    static void Reflect(engine::Reflector<GameManager>& r);
+
+    // Shows the control panel of the stored control mode ("Setir").
+    void PilihKemudi();
+    // Sets the engine's quality level from the stored graphics level ("Graphic").
+    void PilihGraphic();
+    // Reads the stored traffic density ("Traffic"); the drive does not change with it.
+    void PilihTraffic();
+
+    // Fade the overlay `screenFade` from clear to opaque, and from opaque to clear, at `speed`
+    // alpha per second (2 s at 0.5). Each fade keeps its own alpha and writes it every frame.
+    engine::Routine ScreenFadeIn(float speed);
+    engine::Routine ScreenFadeOut(float speed);
+
+    // The ad requests of creation: a fresh interstitial, a fresh rewarded ad, and the
+    // rewarded interstitial of the fuel-limit panel.
+    void RequestInterstitial();
+    void RequestRewarded();
+    void RequestAndLoadRewardedInterstitialAd();
+
+    // The spawn point of city 1..8 (Spawn1..Spawn8), null outside that range.
+    engine::GameObject* SpawnOf(int city) const;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    // TODO: the tile streaming's LoadSceneAwal replaces this: it also copies the start tile's
+    // TeleportData (rescue point, entry points, cinematic folder).
+    engine::Routine LoadStartTile(std::string terrain);
+    // Puts a copy of `original` at `where`'s position and rotation; null (with a warning
+    // naming `what`) when either is missing.
+    engine::GameObject* Place(engine::GameObject* original, engine::GameObject* where, const char* what);
+};
