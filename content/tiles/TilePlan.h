@@ -1,0 +1,118 @@
+// The tile builder's own numbers, beside the shared ones in content/common/WorldPlan.h: each
+// tile's ground (noise settings and shape), what stands in it, and the edge sensors' table.
+//
+// Frames: world metres (+x east, +z north, y up); "local x" is metres east of the tile's west
+// edge (0..3000).
+#pragma once
+#include "content/common/WorldPlan.h"
+
+#include <array>
+#include <limits>
+
+namespace world {
+
+// The ground of one tile. The generator's noise gives the relief (metres around zero after its
+// 10 m offset is taken out); the builder lays it on the road profile, scaled by `relief`, and
+// adds the tile's large shapes.
+struct TileGroundPlan {
+    int groundSeed, mountainSeed;
+    float groundFrequency;      // m, first octave's wavelength
+    float groundAmplitude;      // fraction of 100 m
+    float mountainFrequency;
+    float mountainAmplitude;
+    float relief;               // multiplies the noise relief everywhere
+    float coastNorthZ;          // world z where the land meets the sea to the north; +inf: no coast
+    float southRise;            // m the ground climbs toward the south edge (mountains, volcano)
+    float southReliefBoost;     // extra relief multiplier at the south edge
+};
+
+inline constexpr float kNoCoast = std::numeric_limits<float>::infinity();
+
+// Index N − 1. Tile 1 Jakarta: flat coastal plain, the Java Sea to the north. 2 Cirebon: the
+// coastal plain of rice fields. 3 Semarang: a port on low hills. 4 Solo: inland, mountains
+// rising to the south. 5 Surabaya: the flat delta. 6 Probolinggo: volcano foothills rising
+// steeply to the south. 7 Banyuwangi: forested hills down to the strait. 8 Denpasar: the Bali
+// shore, the sea to the north.
+inline constexpr std::array<TileGroundPlan, kTiles> kGroundPlans{{
+    {101, 201, 900, 0.035f, 1400, 0.02f, 0.6f, 760, 0, 0},
+    {102, 202, 1100, 0.03f, 1500, 0.01f, 0.5f, 820, 0, 0},
+    {103, 203, 700, 0.08f, 1100, 0.07f, 1.0f, 900, 20, 0.5f},
+    {104, 204, 800, 0.06f, 900, 0.25f, 0.8f, kNoCoast, 150, 2.0f},
+    {105, 205, 1000, 0.025f, 1400, 0.01f, 0.5f, kNoCoast, 0, 0},
+    {106, 206, 650, 0.09f, 800, 0.2f, 1.0f, kNoCoast, 260, 1.5f},
+    {107, 207, 600, 0.08f, 900, 0.1f, 0.9f, kNoCoast, 40, 0.6f},
+    {108, 208, 900, 0.05f, 1200, 0.03f, 0.7f, 700, 25, 0.4f},
+}};
+
+// The strait in the ferry tile: ground falls below the sea between the two harbours' quays
+// (local x of the west quay's sea edge and of the east quay's), to this depth under kSeaLevel.
+inline constexpr float kStraitWestX = kCellSize * static_cast<float>(kFerryWestColumn + 1);
+inline constexpr float kStraitEastX = kCellSize * static_cast<float>(kFerryEastColumn);
+inline constexpr float kSeaBedDepth = 12.0f;
+
+// Ground under every road, city and forecourt is flattened this far below the road surface;
+// the road pieces' skirts reach 0.6 m down, so the edge never shows a gap.
+inline constexpr float kGroundBelowRoad = 0.2f;
+
+// What a tile holds besides its roads.
+enum class CityKind { Metropolis, Town, Port, Island };
+
+struct TileFeatures {
+    CityKind city;
+    bool signals;          // traffic lights at the city's four-way junctions
+    bool busTerminal;      // several passenger stops along the main road in the centre
+    bool petrolStation;
+    bool railway;          // the line and level crossing(s) of RailCrossings(tile)
+    bool riceFields;
+    int cargoPoints;       // "Pickup" places: market, harbour, industry
+    bool palms;            // palms rather than broadleaf trees
+    float forest;          // 0..1, how thickly the country is wooded
+};
+
+inline constexpr std::array<TileFeatures, kTiles> kTileFeatures{{
+    {CityKind::Metropolis, true, true, true, false, false, 0, false, 0.15f},
+    {CityKind::Town, false, false, false, true, true, 1, true, 0.2f},
+    {CityKind::Port, true, false, true, false, true, 1, false, 0.3f},
+    {CityKind::Town, false, false, false, false, true, 1, false, 0.35f},
+    {CityKind::Metropolis, true, true, true, false, false, 1, false, 0.15f},
+    {CityKind::Town, false, false, true, true, true, 0, false, 0.5f},
+    {CityKind::Port, false, false, true, false, false, 0, true, 0.8f},
+    {CityKind::Island, false, false, false, false, true, 0, true, 0.4f},
+}};
+
+// The edge sensors. Each tile has two triggers across the main road: "Sensor Backward" at
+// the west edge leads to tile − 1, "Sensor Forward" at the east edge to tile + 1. The
+// vehicle is put at the neighbour's entry point chosen by `sensorID` (with keep-left
+// traffic): 1 → Teleport2 − 2 m along z, 2 → Teleport1 + 2 m, 3 → Teleport4 − 3 m,
+// 4 → Teleport3 + 3 m. Heading east the vehicle arrives at the next tile's west edge facing
+// +x (2, or 4 into a four-lane tile); heading west at the previous tile's east edge facing
+// −x (1, or 3 into a four-lane tile). The sensors of tile 1's west edge and tile 8's east edge
+// lead nowhere: they are in the scene but inactive, with sensorID 0.
+struct EdgeSensor {
+    bool before;    // leads to the previous tile
+    int sensorID;   // 1..4, 0 for none
+};
+
+constexpr EdgeSensor BackwardSensor(int tile) {
+    if (tile <= 1) return {true, 0};
+    return {true, kMainLanes[tile - 2] == 4 ? 3 : 1};
+}
+constexpr EdgeSensor ForwardSensor(int tile) {
+    if (tile >= kTiles) return {false, 0};
+    return {false, kMainLanes[tile] == 4 ? 4 : 2};
+}
+
+// How far inside the tile edge the sensors stand (m), their thickness along x and their
+// span across the road.
+inline constexpr float kSensorInset = 8.0f;
+inline constexpr float kSensorDepth = 4.0f;
+inline constexpr float kSensorWidth = 24.0f;
+inline constexpr float kSensorHeight = 6.0f;
+
+// The closed ends of the world: tile 1's west and tile 8's east. The tile's SensorManager
+// object stands so that its barrier's local place (180, 100, 1000) in tile 1 and
+// (1850, 100, 1000) in tile 8 lands on the main road.
+inline constexpr engine::Vec3 kWestBlockerLocal{180, 100, 1000};
+inline constexpr engine::Vec3 kEastBlockerLocal{1850, 100, 1000};
+
+}  // namespace world

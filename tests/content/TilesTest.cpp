@@ -1,0 +1,291 @@
+// The eight tile scenes as the drive loads them: built once into a temporary data folder,
+// then loaded additively on the headless engine and probed with rays and bodies.
+#include "content/common/Assets.h"
+#include "content/common/WorldPlan.h"
+#include "content/roads/RoadMap.h"
+#include "content/tiles/TilePlan.h"
+#include "content/tiles/Tiles.h"
+#include "engine/app/Log.h"
+#include "engine/app/Paths.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "support/World.h"
+#include "tools/PartScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+class Tiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = test::MakeTempDir("lintas-tiles");
+        test::World builder;
+        engine::Paths::SetDataDir(root_ / "data");
+        fs::create_directories(root_ / "data" / "scenes");
+        world::Assets assets(root_ / "data" / "resources");
+        for (int tile = 1; tile <= world::kTiles; ++tile) {
+            built_ = built_ && world::WriteTile(assets, tile, root_ / "data" / "scenes", {});
+        }
+        built_ = built_ && assets.ok();
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(built_) << "the tiles were not written";
+        world_.emplace();
+        engine::Paths::SetDataDir(root_ / "data");
+    }
+    void TearDown() override { world_.reset(); }
+
+    // Loads the tile additively, as the drive does, and waits until it is done.
+    void Load(int tile) {
+        auto op = engine::SceneManager::LoadSceneAsync("Terrain " + std::to_string(tile));
+        ASSERT_TRUE(op);
+        ASSERT_TRUE(world_->RunUntil([&] { return op->isDone(); }, 60.0)) << "tile " << tile << " did not load";
+        world_->RunFrames(1);
+    }
+    void Unload(int tile) {
+        auto op = engine::SceneManager::UnloadSceneAsync("Terrain " + std::to_string(tile));
+        ASSERT_TRUE(op);
+        ASSERT_TRUE(world_->RunUntil([&] { return op->isDone(); }, 60.0));
+    }
+
+    // The road piece straight below `from` (within `reach` metres), or nothing. Triggers are
+    // looked through: the road is what a wheel stands on.
+    static std::optional<engine::RaycastHit> RoadBelow(Vec3 from, float reach = 3.0f) {
+        std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(from, {0, -1, 0}, reach, engine::Layers::kDefaultRaycastLayers,
+                                                                           engine::QueryTriggers::Ignore);
+        for (const engine::RaycastHit& h : hits) {
+            const GameObject& o = h.collider->gameObject();
+            if (o.GetComponent<PartScript>()) return h;
+            return std::nullopt;   // something else is on top of the road
+        }
+        return std::nullopt;
+    }
+
+    static GameObject* ChildNamed(const GameObject& parent, const std::string& name) {
+        for (engine::Transform* c : parent.transform().children()) {
+            if (c->gameObject().name() == name) return &c->gameObject();
+        }
+        return nullptr;
+    }
+
+    static void ForEachObject(const engine::Scene& scene, const std::function<void(GameObject&)>& visit) {
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            visit(o);
+            for (engine::Transform* c : o.transform().children()) walk(c->gameObject());
+        };
+        for (GameObject* r : scene.roots()) walk(*r);
+    }
+
+    static inline fs::path root_;
+    static inline bool built_ = true;
+    std::optional<test::World> world_;
+};
+
+TEST_F(Tiles, EachTileHasItsDataObjectEntryPointsAndSensors) {
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        const std::string name = "Terrain " + std::to_string(tile);
+        GameObject* data = engine::FindByName(name + " Data");
+        ASSERT_NE(data, nullptr);
+
+        for (const char* point : {"CraneTeleport", "Teleport1", "Teleport2", "Teleport3", "Teleport4", "CinematicFolder"}) {
+            EXPECT_NE(ChildNamed(*data, point), nullptr) << point;
+        }
+        GameObject* folder = ChildNamed(*data, "CinematicFolder");
+        ASSERT_NE(folder, nullptr);
+        const int cameras = folder->transform().childCount();
+        EXPECT_GE(cameras, 4);
+        EXPECT_LE(cameras, 6);
+        for (engine::Transform* c : folder->transform().children()) {
+            EXPECT_TRUE(c->gameObject().CompareTag("Cinematic")) << c->gameObject().name();
+            // Each camera looks down at the road, not up into the sky.
+            EXPECT_LT(c->forward().y, 0.0f) << c->gameObject().name();
+        }
+
+        // Where the loader puts an arriving vehicle (keep-left offsets along z): on the road,
+        // facing the way it came, 50 m or more inside the edge, past the sensor.
+        struct Arrival {
+            const char* point;
+            float zOffset;
+            float heading;
+        };
+        for (const Arrival& a : {Arrival{"Teleport1", 2, 90}, Arrival{"Teleport2", -2, 270}, Arrival{"Teleport3", 3, 90},
+                                 Arrival{"Teleport4", -3, 270}}) {
+            SCOPED_TRACE(a.point);
+            GameObject* p = ChildNamed(*data, a.point);
+            ASSERT_NE(p, nullptr);
+            const Vec3 at = p->transform().position() + Vec3{0, 0, a.zOffset};
+            const auto road = RoadBelow(at + Vec3{0, 0.5f, 0});
+            ASSERT_TRUE(road.has_value()) << "no road under " << at.x << ", " << at.z;
+            EXPECT_NEAR(road->point.y, at.y - 0.5f, 0.3f);
+            const Vec3 f = p->transform().forward();
+            EXPECT_NEAR(f.x, a.heading == 90 ? 1.0f : -1.0f, 1e-3f);
+            // Keep left: heading east the vehicle is north of the centre line, west south of it.
+            EXPECT_GT((at.z - world::MainRoadZ()) * f.x, 0.5f);
+            EXPECT_LT(std::abs(at.z - world::MainRoadZ()), static_cast<float>(world::kMainLanes[tile - 1] / 2) * world::kLaneWidth - 0.5f);
+            const float inside = a.heading == 90 ? at.x - world::TileWestX(tile) : world::TileEastX(tile) - at.x;
+            EXPECT_GE(inside, 50.0f);
+        }
+        GameObject* crane = ChildNamed(*data, "CraneTeleport");
+        ASSERT_NE(crane, nullptr);
+        EXPECT_TRUE(RoadBelow(crane->transform().position() + Vec3{0, 0.5f, 0}).has_value());
+
+        // Two edge sensors across the main road; the world's closed ends have theirs switched off.
+        std::vector<GameObject*> sensors;
+        ForEachObject(*engine::SceneManager::GetScene(name), [&](GameObject& o) {
+            if (o.CompareTag("Sensor")) sensors.push_back(&o);
+        });
+        ASSERT_EQ(sensors.size(), 2u);
+        int active = 0;
+        for (GameObject* s : sensors) {
+            active += s->activeInHierarchy();
+            auto* box = s->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger());
+            const float x = s->transform().position().x;
+            const bool west = s->name() == "Sensor Backward";
+            EXPECT_NEAR(west ? x - world::TileWestX(tile) : world::TileEastX(tile) - x, world::kSensorInset, 0.01f);
+            EXPECT_NEAR(s->transform().position().z, world::MainRoadZ(), 0.01f);
+        }
+        EXPECT_EQ(active, tile == 1 || tile == world::kTiles ? 1 : 2);
+        if (tile == 1 || tile == world::kTiles) {
+            EXPECT_NE(engine::FindByName("Blocker"), nullptr);
+        }
+
+        // Nothing of the tile lies outside its strip (group objects aside, whose place means
+        // nothing): leaf objects and everything drawn.
+        const float margin = 5.0f;
+        ForEachObject(*engine::SceneManager::GetScene(name), [&](GameObject& o) {
+            if (auto* r = o.GetComponent<engine::MeshRenderer>(); r && r->mesh) {
+                const engine::Bounds b = r->worldBounds();
+                EXPECT_GE(b.min().x, world::TileWestX(tile) - margin) << o.name();
+                EXPECT_LE(b.max().x, world::TileEastX(tile) + margin) << o.name();
+            } else if (o.transform().childCount() == 0) {
+                const float x = o.transform().position().x;
+                EXPECT_TRUE(x >= world::TileWestX(tile) - margin && x <= world::TileEastX(tile) + margin) << o.name() << " at x " << x;
+            }
+        });
+        Unload(tile);
+    }
+}
+
+TEST_F(Tiles, EveryCityStartsOnItsRoadAndAVehicleComesToRestThere) {
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        const Vec3 spawn = world::SpawnPosition(tile);
+        EXPECT_GT(spawn.x, world::TileWestX(tile));
+        EXPECT_LE(spawn.x, world::TileEastX(tile));
+        const auto road = RoadBelow(spawn);
+        ASSERT_TRUE(road.has_value());
+        EXPECT_NEAR(road->point.y, spawn.y - 0.5f, 1.0f);
+
+        // A bus-sized box let go just above the spawn point settles on the road.
+        GameObject& bus = world_->Object("Bus", spawn + Vec3{0, 1.2f, 0});
+        auto& body = bus.AddComponent<engine::RigidBody>();
+        body.setMass(8000);
+        bus.AddComponent<engine::BoxCollider>().setSize({2.5f, 2.0f, 10.0f});
+        bus.transform().setEulerAngles({0, world::kSpawnHeading, 0});
+        world_->RunSeconds(4.0);
+        EXPECT_LT(glm::length(body.velocity()), 0.1f);
+        EXPECT_NEAR(bus.transform().position().y, road->point.y + 1.0f, 0.15f);
+        EXPECT_NEAR(bus.transform().position().x, spawn.x, 0.5f);
+        engine::DestroyNow(&bus);
+        Unload(tile);
+    }
+}
+
+TEST_F(Tiles, TheMainRoadMeetsItselfAtEverySeam) {
+    for (int seam = 1; seam < world::kTiles; ++seam) {
+        SCOPED_TRACE("seam between tiles " + std::to_string(seam) + " and " + std::to_string(seam + 1));
+        Load(seam);
+        Load(seam + 1);
+        const float x = world::TileEastX(seam);
+        for (float lane : {world::kLaneWidth * 0.5f, -world::kLaneWidth * 0.5f}) {
+            const auto west = RoadBelow({x - 2.0f, 40.0f, world::MainRoadZ() + lane}, 80.0f);
+            const auto east = RoadBelow({x + 2.0f, 40.0f, world::MainRoadZ() + lane}, 80.0f);
+            ASSERT_TRUE(west.has_value());
+            ASSERT_TRUE(east.has_value());
+            EXPECT_NEAR(west->point.y, east->point.y, 0.1f);
+            EXPECT_NEAR(west->point.y, world::RoadSurfaceY(seam, x), 0.1f);
+        }
+        Unload(seam);
+        Unload(seam + 1);
+    }
+}
+
+TEST(TileWriter, SameInputSameBytes) {
+    const fs::path root = test::MakeTempDir("lintas-tile-bytes");
+    std::string first, second;
+    for (std::string* out : {&first, &second}) {
+        test::World w;
+        const fs::path data = root / (out == &first ? "a" : "b");
+        engine::Paths::SetDataDir(data);
+        fs::create_directories(data / "scenes");
+        world::Assets assets(data / "resources");
+        ASSERT_TRUE(world::WriteTile(assets, 2, data / "scenes", {}));
+        std::ifstream in(data / "scenes" / "Terrain 2.scene.json", std::ios::binary);
+        out->assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == second);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+TEST(TileWriter, ABadRoadMapStopsTheTileAndNamesTheCell) {
+    const fs::path root = test::MakeTempDir("lintas-tile-bad");
+    test::World w;
+    engine::Paths::SetDataDir(root / "data");
+    fs::create_directories(root / "data" / "scenes");
+    fs::create_directories(root / "roads");
+    std::ifstream in(world::RoadMapFile(3), std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const std::string piece = "<I>59</I>";
+    const auto at = xml.find(piece);
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, piece.size(), "<I>61</I>");
+    std::ofstream(root / "roads" / "Terrain-3.xml", std::ios::binary) << xml;
+
+    world::Assets assets(root / "data" / "resources");
+    EXPECT_FALSE(world::WriteTile(assets, 3, root / "data" / "scenes", root / "roads"));
+    EXPECT_FALSE(fs::exists(root / "data" / "scenes" / "Terrain 3.scene.json"));
+    bool named = false;
+    for (const std::string& line : test::ErrorLines()) named = named || (line.find("Terrain-3.xml") != std::string::npos && line.find("61") != std::string::npos);
+    EXPECT_TRUE(named);
+
+    EXPECT_FALSE(world::WriteTile(assets, 9, root / "data" / "scenes", root / "roads"));
+    EXPECT_FALSE(world::PreviewTerrain(0, root / "t.png", root / "roads"));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+}  // namespace
