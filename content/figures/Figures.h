@@ -1,0 +1,62 @@
+// Low-poly people: passengers waiting at the kerb (and anyone else the world wants
+// standing about). Each figure is jointed so its AnimationController can walk, run, sit and
+// idle it:
+//
+//   <figure>                 root, feet on y = 0, facing +z; moved by its path follower
+//     Tubuh                  the rig (lowered when sitting)
+//       Badan                hips, torso, neck and head (one mesh)
+//       LenganKiri/Kanan     arms, pivot at the shoulder, hanging down −y
+//       KakiKiri/Kanan       thighs, pivot at the hip
+//         LututKiri/Kanan    shins and shoes, pivot at the knee
+//
+// States "idle" (default, looped), "walk" and "run" (looped), "sit" (once, holds the pose).
+// Metres; every look has its own height and clothes.
+#pragma once
+#include "engine/math/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Mesh;
+class Transform;
+}  // namespace engine
+
+namespace world {
+
+class Assets;
+
+namespace figures {
+
+enum class Headwear { Hair, Hijab, Peci, Cap };
+
+struct FigureLook {
+    std::string name;          // "Bapak", "Ibu" …: names the meshes
+    float height;              // m, soles to crown
+    engine::Color skin, top, bottom, shoes, head;   // head: hair, hijab, cap colour
+    Headwear headwear;
+    bool longSkirt;            // a skirt to the ankles instead of trousers
+    bool longSleeves;
+    bool backpack;
+};
+
+// The looks the passenger groups are drawn from.
+const std::vector<FigureLook>& Looks();
+
+struct FigureMeshes {
+    engine::Mesh* body = nullptr;
+    engine::Mesh* arm = nullptr;
+    engine::Mesh* thigh = nullptr;
+    engine::Mesh* shin = nullptr;
+};
+
+// Writes the look's meshes ("Meshes/Figures/<name>/…") once per build.
+FigureMeshes MakeMeshes(Assets& assets, const FigureLook& look);
+
+// A live figure named `name` under `parent` (or at the root), its rig and animator ready.
+engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const FigureMeshes& meshes,
+                                const std::string& name, engine::Transform* parent);
+
+}  // namespace figures
+}  // namespace world
