@@ -17,6 +17,7 @@
 #include "cameras/CameraController.h"
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
+#include "core/ColorImg.h"
 #include "core/GameManager.h"
 #include "engine/app/FileWrite.h"
 #include "engine/app/Log.h"
@@ -334,6 +335,124 @@ engine::Material* SkyMaterial(Assets& assets) {
     return assets.Save("Materials/TropicalSky", std::move(sky));
 }
 
+// ---- cockpit controls ----------------------------------------------------------------------
+
+// The warning triangle of the hazard button: a red rim round a white field with a smaller
+// red rim inside, point up.
+Color PaintHazard(Vec2 p) {
+    // Distance inside an upward equilateral triangle of the given size (positive inside).
+    const auto inside = [](Vec2 q, float size) {
+        const float base = q.y + 0.55f * size;
+        const float left = (q.x * 0.866f + q.y * 0.5f) * -1.0f + 0.55f * size;
+        const float right = (q.x * -0.866f + q.y * 0.5f) * -1.0f + 0.55f * size;
+        return std::min(base, std::min(left, right));
+    };
+    const Color red = Color::Bytes(235, 52, 40);
+    const float outer = inside(p + Vec2(0, 0.12f), 1.6f);
+    if (outer < 0) return Color::Clear();
+    if (outer < 0.2f) return red;
+    const float inner = inside(p + Vec2(0, 0.12f), 0.8f);
+    if (inner > 0 && inner < 0.1f) return red;
+    return Color::White();
+}
+
+// A key with a picture on it instead of (or above) a word.
+void Icon(GameObject& key, engine::Texture* picture, const std::string& caption) {
+    const bool withCaption = !caption.empty();
+    GameObject& icon = Ui("Icon", key, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, withCaption ? 9.0f : 0.0f},
+                          withCaption ? Vec2(46, 46) : Vec2(58, 58));
+    Fill(icon, Color::White(), picture).raycastTarget = false;
+    if (withCaption) {
+        GameObject& text = Ui("Caption", key, {0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-8, 22});
+        Label(text, caption, 15, engine::TextAlignment::MiddleCenter, false);
+    }
+}
+
+// A key that acts the moment it is touched (and, with `up`, again when it is let go), as a
+// horn or a lamp held on does; a click would wait for the finger to lift.
+GameObject& TouchKey(const std::string& name, GameObject& parent, Vec2 corner, const Pictures& pics, GameObject* target,
+                     const std::string& down, const std::string& up = "") {
+    GameObject& o = At(name, parent, corner, {88, 88});
+    Fill(o, Color::White(), pics.key);
+    auto& trigger = o.AddComponent<engine::EventTrigger>();
+    trigger.entries.push_back({engine::PointerEventType::Down, target, down, ""});
+    if (!up.empty()) trigger.entries.push_back({engine::PointerEventType::Up, target, up, ""});
+    return o;
+}
+
+// The cockpit buttons above the steering wheel: lamps, turn signals and hazard lights, wiper,
+// horns and strobe, and the four doors. The brake pedal also switches the brake lights, the
+// reverse pedal the reverse light, and the two gauge faces follow the headlights between
+// their day and night colours.
+void CockpitControls(Assets& assets, GameObject& controls, GameObject& controller, GameManager& gm, const Pictures& pics) {
+    engine::Texture* hazard = assets.Texture("Textures/HUD/Hazard", Picture(64, 64, "Hazard", PaintHazard));
+    hazard->wrap = engine::TextureWrap::Clamp;
+
+    // Three rows between the wheel and the top bar, five keys wide, so the middle of the
+    // screen (where the chase camera shows the vehicle) stays clear: lamps and signals
+    // nearest the thumb, then wiper, horns and strobe, then the doors.
+    constexpr float kStep = 96;   // an 88-pixel key and an 8-pixel gap
+    GameObject& cockpit = At("Kokpit", controls, {12, 332}, {4 * kStep + 88, 2 * kStep + 88});
+    const auto at = [&](int column, int row) { return Vec2(kStep * static_cast<float>(column), kStep * static_cast<float>(row)); };
+    const std::string gmOp = "GameManager.";
+
+    GameObject& lamp = KeyButton("TombolLampu", cockpit, at(0, 0), {88, 88}, pics, "", 0, &controller, gmOp + "TombolLampuUtama");
+    Icon(lamp, pics.lamp, "Lampu");
+    GameObject& beam = TouchKey("TombolLampuJauh", cockpit, at(1, 0), pics, &controller, gmOp + "TombolLampuJauh",
+                                gmOp + "TombolLampuJauhMati");
+    Icon(beam, pics.beam, "Jauh");
+    GameObject& left = KeyButton("TombolRetingKiri", cockpit, at(2, 0), {88, 88}, pics, "", 0, &controller, gmOp + "TombolLampuKiri");
+    Icon(left, pics.left, "");
+    GameObject& hazardKey = KeyButton("TombolHazard", cockpit, at(3, 0), {88, 88}, pics, "", 0, &controller,
+                                      gmOp + "TombolLampuHazard");
+    Icon(hazardKey, hazard, "Hazard");
+    GameObject& right = KeyButton("TombolRetingKanan", cockpit, at(4, 0), {88, 88}, pics, "", 0, &controller, gmOp + "TombolLampuKanan");
+    Icon(right, pics.right, "");
+
+    KeyButton("TombolWiper", cockpit, at(0, 1), {88, 88}, pics, "Wiper", 22, &controller, gmOp + "TombolWiper");
+    Label(TouchKey("TombolKlakson", cockpit, at(1, 1), pics, &controller, gmOp + "TombolHorn"), "Klakson", 19);
+    Label(TouchKey("TombolTelolet", cockpit, at(2, 1), pics, &controller, gmOp + "TombolSpecialHorn"), "Telolet", 19);
+    KeyButton("TombolStrobo", cockpit, at(3, 1), {88, 88}, pics, "Strobo", 21, &controller, gmOp + "TombolLampuStrobo");
+
+    KeyButton("TombolPintuKiri", cockpit, at(0, 2), {88, 88}, pics, "Pintu\nKiri", 19, &controller, gmOp + "BukaPintuKiri");
+    KeyButton("TombolPintuKanan", cockpit, at(1, 2), {88, 88}, pics, "Pintu\nKanan", 19, &controller, gmOp + "BukaPintuKanan");
+    KeyButton("TombolPintuMesin", cockpit, at(2, 2), {88, 88}, pics, "Mesin", 21, &controller, gmOp + "BukaPintuAtas");
+    KeyButton("TombolPintuBagasi", cockpit, at(3, 2), {88, 88}, pics, "Bagasi", 21, &controller, gmOp + "BukaPintuBawah");
+
+    // The brake pedal lights the brake lamps while it is held; the reverse pedal the
+    // reverse lamp (the automatic gearbox reverses only on that pedal).
+    const auto alsoOnPedal = [&](const char* path, const char* down, const char* up) {
+        engine::Transform* pedal = controls.transform().Find(path);
+        auto* trigger = pedal ? pedal->gameObject().GetComponent<engine::EventTrigger>() : nullptr;
+        if (!trigger) {
+            engine::Log::Warning("Play scene: no pedal \"{}\" for the {} lamp", path, down);
+            return;
+        }
+        trigger->entries.push_back({engine::PointerEventType::Down, &controller, gmOp + down, ""});
+        trigger->entries.push_back({engine::PointerEventType::Up, &controller, gmOp + up, ""});
+    };
+    alsoOnPedal("Pedals/Rem", "TombolLampuRem", "TombolLampuRemMati");
+    alsoOnPedal("Pedals/Mundur/GasMundur", "TombolLampuMundur", "TombolLampuMundurMati");
+
+    // Gauge faces: white by day, a cool blue backlight once the headlights are on.
+    for (const char* path : {"Dashboard/Speedometer", "Dashboard/RevCounter"}) {
+        engine::Transform* face = controls.transform().Find(path);
+        if (!face) {
+            engine::Log::Warning("Play scene: no gauge face \"{}\" for the night colours", path);
+            continue;
+        }
+        auto& colors = face->gameObject().AddComponent<ColorImg>();
+        colors.isActive = true;
+        colors.updateOnEnable = true;
+        colors.colors = {Color::White(), Color::Bytes(150, 205, 255)};
+    }
+
+    // The maker's pages (the link buttons live in the menu's layout; the addresses are the
+    // scene's, so they change without a build of the game).
+    gm.urlInstagram = "https://www.instagram.com/";
+    gm.urlYoutube = "https://www.youtube.com/";
+}
+
 }  // namespace
 
 bool WritePlayScene(Assets& assets, const fs::path& scenes) {
@@ -567,13 +686,13 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
                                "GameManager.TombolIsiBBM");
     for (GameObject* b : {gm.ButtonBukaPintu, gm.ButtonPickup, gm.ButtonKapal, gm.ButtonFuel}) b->SetActive(false);
 
+    CockpitControls(assets, controls, controller, gm, pics);
+
     // ---- dialogs ---------------------------------------------------------------------------
     GameObject& dialogs = Object("Dialogs", nullptr);
     roots.push_back(&dialogs);
     dialogs.AddComponent<engine::Canvas>().sortOrder = 5;
     GameObject* card = nullptr;
-    gm.PanelLoadingMap = &Card("PanelLoadingMap", dialogs, {640, 340}, "Batas wilayah", "Lanjut ke wilayah berikutnya?", card);
-    KeyButton("TombolLanjut", *card, {200, 24}, {240, 88}, pics, "Lanjut", 30, &controller, "GameManager.TombolNextMap");
     gm.PanelFinish = &Card("PanelFinish", dialogs, {720, 360}, "Sampai tujuan",
                            "Ambil gaji, atau tonton iklan untuk gaji tiga kali lipat.", card);
     KeyButton("TombolFinishNo", *card, {60, 24}, {280, 88}, pics, "Ambil gaji", 28, &controller, "GameManager.TombolFinishNo");
@@ -591,6 +710,13 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     engine::Image& fade = Fill(FullScreen("ScreenFade", fadeCanvas), Color::Black());   // opaque until the start fades it
     fade.raycastTarget = false;
     gm.screenFade = &fade;
+
+    // The tile edge's go-on question comes up over the faded screen, so it sits above the fade.
+    GameObject& edgeDialog = Object("DialogLoadingMap", nullptr);
+    roots.push_back(&edgeDialog);
+    edgeDialog.AddComponent<engine::Canvas>().sortOrder = 15;
+    gm.PanelLoadingMap = &Card("PanelLoadingMap", edgeDialog, {640, 340}, "Batas wilayah", "Lanjut ke wilayah berikutnya?", card);
+    KeyButton("TombolLanjut", *card, {200, 24}, {240, 88}, pics, "Lanjut", 30, &controller, "GameManager.TombolNextMap");
 
     GameObject& loading = Object("CanvasLoading", nullptr);
     roots.push_back(&loading);

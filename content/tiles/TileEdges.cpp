@@ -138,11 +138,8 @@ bool TileEdges::Build(std::string& error) {
     };
     sensor("Sensor Backward", west + kSensorInset, tile_ != 1);
     sensor("Sensor Forward", east - kSensorInset, tile_ != kTiles);
-    if (tile_ == 1 || last) {
-        // Facing the driver who comes to the end: westbound in tile 1, eastbound in tile 8.
-        GameObject& b = props_.Barrier(manager, blocker, last ? 270.0f : 90.0f);
-        b.setName("Blocker");
-    }
+    // The barrier at a closed end is not placed here: the tile's SensorManager puts its
+    // Blocker template at the local place above when the tile starts.
     return true;
 }
 

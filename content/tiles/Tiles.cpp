@@ -11,6 +11,7 @@
 #include "content/tiles/TileEdges.h"
 #include "content/tiles/TileGround.h"
 #include "content/tiles/TileLayout.h"
+#include "content/tiles/Streaming.h"
 #include "engine/app/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -82,6 +83,10 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         return false;
     }
     for (engine::GameObject* r : edges.roots()) roots.push_back(r);
+    if (!AttachStreaming(assets, edges.roots(), tile)) {
+        destroyAll();
+        return false;
+    }
 
     std::vector<const engine::GameObject*> written(roots.begin(), roots.end());
     const bool ok = assets.ok() && engine::SceneWriter::Write(scenes / (name + ".scene.json"), written);

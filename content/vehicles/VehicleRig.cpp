@@ -1,6 +1,7 @@
 #include "content/vehicles/VehicleRig.h"
 
 #include "content/common/Assets.h"
+#include "core/SpawnManager.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/app/Log.h"
 #include "engine/audio/SoundClip.h"
@@ -359,9 +360,12 @@ bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float 
     view.carID = carID_;
     view.viewDistance = viewDistance;
     view.viewHeight = viewHeight;
+    // The tile-edge detector: a sensor at a tile's edge starts the change to the neighbour.
+    root.AddComponent<SpawnManager>();
     auto& featured = root.AddComponent<VehicleFeatured>();
     featured.carInput = featured.vehicleController = featured.vehicleAudio = true;
     featured.vehicleView = featured.vehicleLamp = featured.vehicleWiper = featured.vehicleDoor = true;
+    featured.spawnManager = true;
 
     // The rig's own authoring steps, as for any model.
     lamp.Generate();

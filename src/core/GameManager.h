@@ -209,14 +209,81 @@ public:
     // The spawn point of city 1..8 (Spawn1..Spawn8), null outside that range.
     engine::GameObject* SpawnOf(int city) const;
 
+    // ---- tile streaming (tile_streaming.cpp) ------------------------------------------------
+    // The start tile: loads `terrain` additively unless it is already loaded (the bar shows
+    // the progress), copies the start tile's TeleportData, hides the loading screen and
+    // clears the overlay (ScreenFadeOut). Runs from creation; the vehicle stays at the origin.
+    engine::Routine LoadSceneAwal(std::string terrain);
+    // A sensor hit (started by the vehicle's SpawnManager, on the vehicle): the overlay
+    // darkens (ScreenFadeIn at 0.5), and after 1 s PanelLoadingMap asks whether to go on.
+    engine::Routine LoadNewMap();
+    // The go-on button: hides the dialog and loads the tile the last sensor named.
+    void TombolNextMap();
+    // Loads `nextTile` beside the drive, puts the vehicle at the entry point `entrySensor`
+    // chooses (speed kept, the four GameInput targets zeroed), unloads `currentTile`.
+    engine::Routine LoadSceneSpawn(std::string currentTile, std::string nextTile, int entrySensor);
+    // Back to the menu: the overlay darkens at speed 1; after 1 s "Menu" replaces every scene.
+    engine::Routine KeSceneAwal();
+    // True from a sensor hit until the neighbour has loaded and the vehicle stands in it; a
+    // sensor hit meanwhile is ignored (SpawnManager).
+    bool TileChangeRunning() const { return tileChange_; }
+    static void ReflectTileStreaming(engine::Reflector<GameManager>& r);
+
+    // ---- frame loop and HUD (frame_loop.cpp) ------------------------------------------------
+    // Addresses of the maker's photo page and video channel, set in the scene: they are
+    // configuration, not code. Empty: the link button opens nothing.
+    std::string urlInstagram;
+    std::string urlYoutube;
+
+    // Hide-controls button: the first press fades PanelSembunyi out, the next one back in.
+    void SembunyiKontrol();
+    // Back-to-menu and home buttons (the same): the interstitial when one is loaded, then
+    // the fade and the return to "Menu".
+    void KembaliKemenu();
+    void TombolHome();
+    // Link buttons: open the maker's pages in the browser. No sound.
+    void TombolInstagram();
+    void TombolYoutube();
+
+    // ---- cockpit buttons (cockpit.cpp) ------------------------------------------------------
+    void TombolLampuUtama();                         // headlights, toggle
+    void TombolLampuJauh();                          // high beam: press
+    void TombolLampuJauhMati();                      // high beam: release
+    void TombolLampuRem();                           // brake lights and sound: press
+    void TombolLampuRemMati();                       // brake lights and sound: release
+    void TombolLampuMundur();                        // reverse light on
+    void TombolLampuMundurMati();                    // reverse light off
+    void TombolLampuKiri();                          // left turn, toggle
+    void TombolLampuKanan();                         // right turn, toggle
+    void TombolLampuHazard();                        // hazard lights, toggle
+    void TombolLampuStrobo();                        // strobe, toggle
+    void TombolHorn();
+    void TombolSpecialHorn();
+    void TombolWiper();                              // wipers, toggle
+    void BukaPintuKiri();                            // door requests, toggles; the frame
+    void BukaPintuKanan();                           // loop swings the doors
+    void BukaPintuAtas();
+    void BukaPintuBawah();
+    // Blink the HUD turn indicators, 0.2 s lit and 0.2 s idle, while their flag is set; each
+    // ends by itself at the start of a cycle that finds its flag clear.
+    engine::Routine BlinkKiri();
+    engine::Routine BlinkKanan();
+    engine::Routine BlinkHazard();
+
+    // The frame loop's and the cockpit's entries of the reflection table (fields and the
+    // operations the HUD binds by name); Reflect adds them.
+    static void ReflectFrameLoop(engine::Reflector<GameManager>& r);
+    static void ReflectCockpit(engine::Reflector<GameManager>& r);
+
 protected:
     void OnCreate() override;
     void OnStart() override;
+    // The HUD's frame tick (frame_loop.cpp).
+    void OnFrame() override;
 
 private:
-    // TODO: the tile streaming's LoadSceneAwal replaces this: it also copies the start tile's
-    // TeleportData (rescue point, entry points, cinematic folder).
-    engine::Routine LoadStartTile(std::string terrain);
+    bool tileChange_ = false;        // LoadNewMap .. the end of LoadSceneSpawn
+    bool loadingNeighbour_ = false;  // LoadSceneSpawn running
     // Puts a copy of `original` at `where`'s position and rotation; null (with a warning
     // naming `what`) when either is missing.
     engine::GameObject* Place(engine::GameObject* original, engine::GameObject* where, const char* what);

@@ -4,6 +4,7 @@
 
 #include "cameras/CameraController.h"
 #include "core/CityWords.h"
+#include "core/SpawnManager.h"
 #include "core/StoreKeys.h"
 #include "engine/ads/Ads.h"
 #include "engine/animation/AnimationController.h"
@@ -172,6 +173,9 @@ void GameManager::Reflect(engine::Reflector<GameManager>& r) {
     r.operation("PilihTraffic", &GameManager::PilihTraffic);
     r.operation("ScreenFadeIn", &GameManager::ScreenFadeIn);
     r.operation("ScreenFadeOut", &GameManager::ScreenFadeOut);
+    ReflectTileStreaming(r);
+    ReflectFrameLoop(r);
+    ReflectCockpit(r);
 }
 
 engine::GameObject* GameManager::SpawnOf(int city) const {
@@ -206,7 +210,7 @@ void GameManager::OnCreate() {
     if (Spawnpoint) {
         // In double precision: a spawn point at exactly x = 6000 lies in tile 2, not 3.
         posisiX = std::ceil(static_cast<double>(Spawnpoint->transform().position().x) / kTileWidth);
-        StartRoutine(LoadStartTile("Terrain " + std::to_string(static_cast<long long>(posisiX))));
+        StartRoutine(LoadSceneAwal("Terrain " + std::to_string(static_cast<long long>(posisiX))));
     } else {
         engine::Log::Error("GameManager: no origin spawn point (origin \"{}\"): no tile is loaded", originWord);
     }
@@ -267,6 +271,7 @@ void GameManager::OnStart() {
         vehicleLamp = player->GetComponent<VehicleLamp>();
         vehicleDoors = player->GetComponent<VehicleDoors>();
         vehicleWiper = player->GetComponent<VehicleWiper>();
+        spawnManager = player->GetComponent<SpawnManager>();
     }
 
     if (vehicleWiper) {
@@ -381,21 +386,6 @@ engine::Routine GameManager::ScreenFadeOut(float speed) {
         if (screenFade) screenFade->color = color;
         co_await engine::Wait::NextFrame();
     }
-}
-
-engine::Routine GameManager::LoadStartTile(std::string terrain) {
-    if (!engine::SceneManager::IsLoaded(terrain)) {
-        async = engine::SceneManager::LoadSceneAsync(terrain);
-        // A tile that cannot be had is already reported by the scene manager; the loading
-        // screen still goes, so the drive is not stuck behind it.
-        while (async && !async->isDone()) {
-            if (loadingBar) loadingBar->fillAmount = async->progress();
-            co_await engine::Wait::NextFrame();
-        }
-    }
-    if (loadingBar) loadingBar->fillAmount = 0;
-    Show(CanvasLoading, false);
-    StartRoutine(ScreenFadeOut(0.5f));
 }
 
 // TODO: the ad placements (rewards, closed handlers, the rewarded interstitial's events and

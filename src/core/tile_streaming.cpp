@@ -1,0 +1,184 @@
+// GameManager: terrain tile streaming. The drive keeps exactly one tile scene loaded beside
+// "Play". The start tile loads on creation (LoadSceneAwal). At a tile edge the vehicle's
+// SpawnManager starts LoadNewMap: the screen darkens and PanelLoadingMap asks to go on;
+// its button (TombolNextMap) starts LoadSceneSpawn, which loads the neighbour additively
+// behind the loading screen, copies the new tile's TeleportData, puts the vehicle at the
+// entry point its sensor names, unloads the old tile and gives the controls back released.
+// KeSceneAwal is the way back to the menu.
+//
+// Entry points (world frame): the vehicle takes the point's position shifted along world z
+// by the lane offset below, and the point's rotation. Its velocity is left alone, so it
+// arrives with the speed it had.
+#include "core/GameManager.h"
+
+#include "cameras/CameraController.h"
+#include "core/TeleportData.h"
+#include "engine/ads/Ads.h"
+#include "engine/app/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/time/AsyncOperation.h"
+#include "engine/ui/Image.h"
+#include "vehicle/GameInput.h"
+
+#include <string>
+
+namespace {
+
+// The scene that KeSceneAwal returns to.
+constexpr const char* kMenuScene = "Menu";
+// Fades: 2 s each way around a tile change, 1 s to the menu (alpha per second).
+constexpr float kTileFadeSpeed = 0.5f;
+constexpr float kMenuFadeSpeed = 1.0f;
+// The wait between the sensor hit and the go-on dialog, and before the menu loads, seconds.
+constexpr float kDialogDelay = 1.0f;
+constexpr float kMenuDelay = 1.0f;
+
+void Show(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// The name of a tile's data object: the tile scene's name and " Data".
+std::string DataObjectOf(const std::string& tile) { return tile + " Data"; }
+
+// Copies the tile's rescue point, entry points and cinematic folder into the controller.
+// Without the data object they are cleared: the old tile's points are about to go.
+bool TakeTeleportData(GameManager& gm, const std::string& dataObject) {
+    engine::GameObject* data = engine::FindByName(dataObject);
+    const TeleportData* teleport = data ? data->GetComponent<TeleportData>() : nullptr;
+    if (!teleport) {
+        engine::Log::Error("GameManager: no \"{}\" with TeleportData; the tile has no rescue or entry points", dataObject);
+        gm.Crane = gm.Teleport1 = gm.Teleport2 = gm.Teleport3 = gm.Teleport4 = gm.CinematicParent = nullptr;
+        return false;
+    }
+    gm.Crane = teleport->Crane;
+    gm.Teleport1 = teleport->Teleport1;
+    gm.Teleport2 = teleport->Teleport2;
+    gm.Teleport3 = teleport->Teleport3;
+    gm.Teleport4 = teleport->Teleport4;
+    gm.CinematicParent = teleport->Cinematic;
+    return true;
+}
+
+struct Entry {
+    engine::GameObject* point;
+    float offset;   // metres along world z
+};
+
+// The entry point a sensor names and the lane offset along z: sensors 1 and 3 bring the
+// vehicle in heading west (Teleport2, Teleport4), 2 and 4 heading east (Teleport1,
+// Teleport3); 3 and 4 reach the outer lane of a four-lane road. Any other number moves
+// nothing (point null).
+Entry EntryFor(const GameManager& gm, int sensor) {
+    const float side = gm.lajurTraffic == LajurTraffic::LajurKanan ? 1.0f : -1.0f;
+    switch (sensor) {
+        case 1: return {gm.Teleport2, 2.0f * side};
+        case 2: return {gm.Teleport1, -2.0f * side};
+        case 3: return {gm.Teleport4, 3.0f * side};
+        case 4: return {gm.Teleport3, -3.0f * side};
+        default: return {nullptr, 0.0f};
+    }
+}
+
+}  // namespace
+
+void GameManager::ReflectTileStreaming(engine::Reflector<GameManager>& r) {
+    r.operation("LoadSceneAwal", &GameManager::LoadSceneAwal);
+    r.operation("LoadNewMap", &GameManager::LoadNewMap);
+    r.operation("TombolNextMap", &GameManager::TombolNextMap);
+    r.operation("KeSceneAwal", &GameManager::KeSceneAwal);
+}
+
+engine::Routine GameManager::LoadSceneAwal(std::string terrain) {
+    if (!engine::SceneManager::IsLoaded(terrain)) {
+        async = engine::SceneManager::LoadSceneAsync(terrain);
+        // A tile that cannot be had is already reported by the scene manager; the loading
+        // screen still goes, so the drive is not stuck behind it.
+        while (async && !async->isDone()) {
+            if (loadingBar) loadingBar->fillAmount = async->progress();
+            co_await engine::Wait::NextFrame();
+        }
+    }
+    // By the start tile's number, as the tile rule of creation found it.
+    TakeTeleportData(*this, DataObjectOf("Terrain " + std::to_string(static_cast<long long>(posisiX))));
+    if (loadingBar) loadingBar->fillAmount = 0;
+    Show(CanvasLoading, false);
+    StartRoutine(ScreenFadeOut(kTileFadeSpeed));
+}
+
+engine::Routine GameManager::LoadNewMap() {
+    tileChange_ = true;
+    StartRoutine(ScreenFadeIn(kTileFadeSpeed));
+    co_await engine::Wait::Seconds(kDialogDelay);
+    Show(PanelLoadingMap, true);
+}
+
+void GameManager::TombolNextMap() {
+    // Two presses in one frame (or a stray call while a tile loads) start one load only.
+    if (loadingNeighbour_) return;
+    if (nextScene.empty()) {
+        // No sensor has named a tile yet: there is nothing to go on to.
+        engine::Log::Warning("GameManager: TombolNextMap with no tile to go on to; ignored");
+        return;
+    }
+    StartRoutine(LoadSceneSpawn(currentScene, nextScene, sensorID));
+    Show(PanelLoadingMap, false);
+}
+
+engine::Routine GameManager::LoadSceneSpawn(std::string currentTile, std::string nextTile, int entrySensor) {
+    loadingNeighbour_ = true;
+    tileChange_ = true;
+    Show(CanvasLoading, true);
+    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+
+    async = engine::SceneManager::LoadSceneAsync(nextTile);
+    while (async && !async->isDone()) {
+        if (loadingBar) loadingBar->fillAmount = async->progress();
+        co_await engine::Wait::NextFrame();
+    }
+
+    if (engine::SceneManager::IsLoaded(nextTile)) {
+        TakeTeleportData(*this, DataObjectOf(nextTile));
+        if (cameraControl) cameraControl->CameraFollow();
+        // Sensor numbers outside 1..4 leave the vehicle where it is, by design.
+        bool inNewTile = true;
+        if (entrySensor >= 1 && entrySensor <= 4 && player) {
+            const Entry entry = EntryFor(*this, entrySensor);
+            if (entry.point) {
+                engine::Vec3 at = entry.point->transform().position();
+                at.z += entry.offset;
+                player->transform().setPosition(at);
+                player->transform().setRotation(entry.point->transform().rotation());
+            } else {
+                engine::Log::Error("GameManager: \"{}\" has no entry point for sensor {}", nextTile, entrySensor);
+                inNewTile = false;
+            }
+        }
+        // A vehicle that could not be put into the new tile still stands in the old one:
+        // that tile stays, rather than dropping the vehicle into nothing.
+        if (inNewTile && currentTile != nextTile && engine::SceneManager::IsLoaded(currentTile)) {
+            engine::SceneManager::UnloadSceneAsync(currentTile);
+        }
+    } else {
+        engine::Log::Error("GameManager: the tile \"{}\" did not load; the drive stays in \"{}\"", nextTile, currentTile);
+    }
+
+    RequestInterstitial();
+    if (loadingBar) loadingBar->fillAmount = 0;
+    Show(CanvasLoading, false);
+    StartRoutine(ScreenFadeOut(kTileFadeSpeed));
+    GameInput::accelAmount = 0;
+    GameInput::steerAmount = 0;
+    GameInput::brakeAmount = 0;
+    GameInput::handbrakeAmount = 0;
+    loadingNeighbour_ = false;
+    tileChange_ = false;
+}
+
+engine::Routine GameManager::KeSceneAwal() {
+    StartRoutine(ScreenFadeIn(kMenuFadeSpeed));
+    co_await engine::Wait::Seconds(kMenuDelay);
+    engine::SceneManager::LoadScene(kMenuScene);
+}
