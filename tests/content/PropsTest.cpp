@@ -25,6 +25,8 @@
 #include "engine/scene/World.h"
 #include "support/World.h"
 
+#include "support/Offscreen.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -422,22 +424,9 @@ TEST(Props, CrossingKeepsItsLayoutThroughATemplateFile) {
 TEST(Props, ContactSheetShowsEveryProp) {
     constexpr int kTile = 320, kTileH = 240, kColumns = 6;
     PropWorld w;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    try {
-        engine::WindowSettings s;
-        s.offscreen = true;
-        s.width = kTile;
-        s.height = kTileH;
-        window = std::make_unique<engine::Window>(s);
-        renderer = std::make_unique<engine::GlRenderer>(*window);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen GL context: " << e.what();
-    }
-    renderer->Install();
-    engine::RenderSettings::Reset();
+    test::OffscreenGl gl(kTile, kTileH);
+    if (!gl) GTEST_SKIP() << "no offscreen GL context: " << gl.whyNot;
     engine::RenderSettings::ambientColor = {0.42f, 0.44f, 0.48f, 1};
-    engine::Screen::SetSize(kTile, kTileH);
 
     world::MeshBuilder groundBuilder;
     groundBuilder.color = engine::Color::Bytes(118, 132, 100);
@@ -536,10 +525,10 @@ TEST(Props, ContactSheetShowsEveryProp) {
         // The same view without the prop, to tell what the prop itself drew.
         holder.SetActive(false);
         w.world.RunFrames(1);
-        const auto empty = renderer->CaptureFrame();
+        const auto empty = gl.renderer->CaptureFrame();
         holder.SetActive(true);
         w.world.RunFrames(1);
-        const auto frame = renderer->CaptureFrame();
+        const auto frame = gl.renderer->CaptureFrame();
         int drawn = 0, magenta = 0;
         for (int y = 0; y < kTileH; ++y) {
             for (int x = 0; x < kTile; ++x) {
@@ -559,7 +548,7 @@ TEST(Props, ContactSheetShowsEveryProp) {
         EXPECT_GT(drawn, kTile * kTileH / 100) << "the prop hardly shows";
         std::string error;
         const std::string shot = "props-" + std::to_string(n) + ".png";
-        EXPECT_TRUE(renderer->Screenshot(std::filesystem::path(LINTAS_BINARY_DIR) / "screenshots" / shot, &error)) << error;
+        EXPECT_TRUE(gl.renderer->Screenshot(std::filesystem::path(LINTAS_BINARY_DIR) / "screenshots" / shot, &error)) << error;
         engine::DestroyNow(&eye);
         engine::DestroyNow(&holder);
     }

@@ -37,6 +37,8 @@
 #include "vehicle/CarWheels.h"
 #include "vehicle/VehicleSound.h"
 
+#include "support/Offscreen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,21 +461,8 @@ TEST(TrafficFinish, TheTriggerSetsTheFinishFlagInEveryLaneAndDirectionAndIsNoObs
 TEST(TrafficPictures, EveryCarFigureAndTheFinishRenderWithTheirMaterials) {
     test::World world;
     constexpr int kWidth = 1600, kHeight = 900;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    try {
-        engine::WindowSettings s;
-        s.offscreen = true;
-        s.width = kWidth;
-        s.height = kHeight;
-        window = std::make_unique<engine::Window>(s);
-        renderer = std::make_unique<engine::GlRenderer>(*window);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen GL context: " << e.what();
-    }
-    renderer->Install();
-    engine::RenderSettings::Reset();
-    engine::Screen::SetSize(kWidth, kHeight);
+    test::OffscreenGl gl(kWidth, kHeight);
+    if (!gl) GTEST_SKIP() << "no offscreen GL context: " << gl.whyNot;
     WriteAll(world);
 
     world::MeshBuilder ground;
@@ -539,10 +528,10 @@ TEST(TrafficPictures, EveryCarFigureAndTheFinishRenderWithTheirMaterials) {
         cam.backgroundColor = {0.55f, 0.7f, 0.85f, 1};
         cam.fieldOfView = shot.fov;
         world.RunFrames(2);
-        const auto frame = renderer->CaptureFrame();
+        const auto frame = gl.renderer->CaptureFrame();
         const auto file = std::filesystem::path(LINTAS_BINARY_DIR) / "screenshots" / (std::string("traffic-") + shot.name + ".png");
         std::string error;
-        EXPECT_TRUE(renderer->Screenshot(file, &error)) << error;
+        EXPECT_TRUE(gl.renderer->Screenshot(file, &error)) << error;
         int magenta = 0;
         for (int py = 0; py < frame->height(); ++py) {
             for (int px = 0; px < frame->width(); ++px) {

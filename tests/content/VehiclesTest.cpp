@@ -38,6 +38,8 @@
 #include "vehicle/VehicleView.h"
 #include "vehicle/VehicleWiper.h"
 
+#include "support/Offscreen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -345,21 +347,8 @@ TEST(Vehicles, EachDrivesOffStraightStaysOnItsWheelsAndStopsOnBrakeAndOnHandbrak
 TEST(Vehicles, EachRendersWithEveryMaterialInPlace) {
     test::World world;
     constexpr int kWidth = 640, kHeight = 400;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    try {
-        engine::WindowSettings s;
-        s.offscreen = true;
-        s.width = kWidth;
-        s.height = kHeight;
-        window = std::make_unique<engine::Window>(s);
-        renderer = std::make_unique<engine::GlRenderer>(*window);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen GL context: " << e.what();
-    }
-    renderer->Install();
-    engine::RenderSettings::Reset();
-    engine::Screen::SetSize(kWidth, kHeight);
+    test::OffscreenGl gl(kWidth, kHeight);
+    if (!gl) GTEST_SKIP() << "no offscreen GL context: " << gl.whyNot;
     WriteAll(world);
 
     // Grey ground (with a collider under it, so the vehicles rest on their wheels) and a
@@ -402,11 +391,11 @@ TEST(Vehicles, EachRendersWithEveryMaterialInPlace) {
             cam.backgroundColor = clear;
             cam.fieldOfView = 40;
             world.RunFrames(1);
-            const auto frame = renderer->CaptureFrame();
+            const auto frame = gl.renderer->CaptureFrame();
             const auto file = std::filesystem::path(LINTAS_BINARY_DIR) / "screenshots" /
                               (std::string("vehicle-") + c.name + "-" + shot.name + ".png");
             std::string error;
-            EXPECT_TRUE(renderer->Screenshot(file, &error)) << error;
+            EXPECT_TRUE(gl.renderer->Screenshot(file, &error)) << error;
             int magenta = 0;
             for (int y = 0; y < frame->height(); ++y) {
                 for (int x = 0; x < frame->width(); ++x) {
