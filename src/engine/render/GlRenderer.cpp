@@ -153,6 +153,9 @@ struct GlRenderer::Impl {
     std::vector<Vec3> strip;
     std::vector<GpuVertex> stripVertices;
     bool warnedNoCamera = false;
+    // Frames drawn so far: the game's first frame runs before its start scene has loaded (the
+    // load completes at the end of it), so a missing camera then is no fault.
+    std::uint64_t framesDrawn = 0;
 
     explicit Impl(Window& w) : window(w) {}
 
@@ -650,13 +653,16 @@ void GlRenderer::RenderFrame() {
     const std::uint64_t stamp = MeshRenderer::NextVisibilityStamp();
     const std::vector<Camera*> cameras = CamerasByDepth();
     if (cameras.empty()) {
-        if (!m.warnedNoCamera) Log::Warning("no camera is drawing: the frame stays black");
-        m.warnedNoCamera = true;
+        if (!m.warnedNoCamera && m.framesDrawn > 0) {
+            Log::Warning("no camera is drawing: the frame stays black");
+            m.warnedNoCamera = true;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, m.frameBuffer);
         glViewport(0, 0, m.frameW, m.frameH);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    ++m.framesDrawn;
     for (Camera* c : cameras) m.DrawCamera(*c, stamp, stats_);
 
     // The 2D pass over the whole screen.

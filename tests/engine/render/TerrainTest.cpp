@@ -356,7 +356,9 @@ TEST_F(TerrainRender, SceneFileTerrainDrawsAndABadOneIsRefused) {
         ASSERT_TRUE(engine::SceneManager::LoadScene("Terrain 1"));
         world_->RunFrames(1);
         engine::Log::SetEcho(true);
-        const auto warnings = Warnings();
+        // The scene has no camera of its own; that warning is not the terrain's.
+        auto warnings = Warnings();
+        std::erase_if(warnings, [](const auto& w) { return w.text.starts_with("no camera"); });
         if (c.drawn) {
             EXPECT_TRUE(warnings.empty()) << warnings.front().text;
         } else {
