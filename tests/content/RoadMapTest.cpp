@@ -25,6 +25,8 @@
 #include "tools/MapScript.h"
 #include "tools/PartScript.h"
 
+#include "support/Offscreen.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -370,22 +372,11 @@ TEST(RoadBuilder, PiecesMeetOnTheRoadProfileWithoutSteps) {
 }
 
 TEST(RoadBuilder, TileOneFromAboveAndFromTheDriversSeat) {
-    engine::WindowSettings settings;
-    settings.offscreen = true;
-    settings.width = 640;
-    settings.height = 400;
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = std::make_unique<engine::Window>(settings);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen GL context: " << e.what();
-    }
+    constexpr int kWidth = 640, kHeight = 400;
+    test::OffscreenGl gl(kWidth, kHeight);
+    if (!gl) GTEST_SKIP() << "no offscreen GL context: " << gl.whyNot;
     BuiltRoads built(1);
     ASSERT_NE(built.roads, nullptr) << built.error;
-    engine::GlRenderer renderer(*window);
-    renderer.Install();
-    engine::RenderSettings::Reset();
-    engine::Screen::SetSize(settings.width, settings.height);
     engine::RenderSettings::ambientColor = {0.45f, 0.47f, 0.5f, 1};
     // Grass under the roads, 0.2 m below them as the tile builder flattens it.
     auto grass = std::make_unique<engine::Material>(engine::Shader::Find("Lit"), "Grass");
@@ -432,10 +423,10 @@ TEST(RoadBuilder, TileOneFromAboveAndFromTheDriversSeat) {
         eye.transform().LookAt(v.target);
         built.world.RunFrames(1);
         std::string error;
-        ASSERT_TRUE(renderer.Screenshot(shots / (std::string(v.name) + ".png"), &error)) << error;
+        ASSERT_TRUE(gl.renderer->Screenshot(shots / (std::string(v.name) + ".png"), &error)) << error;
         // The road faces up: the asphalt under the middle of the picture is dark grey, not
         // the sky or the grass.
-        const std::unique_ptr<engine::Texture> frame = renderer.CaptureFrame();
+        const std::unique_ptr<engine::Texture> frame = gl.renderer->CaptureFrame();
         const engine::Color c = frame->GetPixel(frame->width() / 2, frame->height() / 2 - v.probeBelowCentre);
         EXPECT_LT(c.r, 0.5f);
         EXPECT_LT(std::abs(c.r - c.g), 0.08f);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -62,18 +64,21 @@ TEST_F(EngineSoundTest, EachViewChangeSetsTheClipOfThatView) {
     EXPECT_EQ(source->clip, nullptr);
 
     // ... and every view change sets its clip again, exterior to exterior too.
+    // The buttons as lambdas, not member-function pointers: g++ 12's address sanitizer
+    // misreads a table of those.
+    CameraController* r = rig;
     const struct {
-        void (CameraController::*button)();
+        std::function<void()> button;
         engine::SoundClip* clip;
-    } steps[] = {{&CameraController::CameraOrbit, exterior.get()},
-                 {&CameraController::CameraSopir, interior.get()},
-                 {&CameraController::CameraFollow, exterior.get()},
-                 {&CameraController::NextCameraMode, exterior.get()},   // orbit
-                 {&CameraController::NextCameraMode, exterior.get()},   // cinematic
-                 {&CameraController::NextCameraMode, interior.get()}};  // driver
+    } steps[] = {{[r] { r->CameraOrbit(); }, exterior.get()},
+                 {[r] { r->CameraSopir(); }, interior.get()},
+                 {[r] { r->CameraFollow(); }, exterior.get()},
+                 {[r] { r->NextCameraMode(); }, exterior.get()},   // orbit
+                 {[r] { r->NextCameraMode(); }, exterior.get()},   // cinematic
+                 {[r] { r->NextCameraMode(); }, interior.get()}};  // driver
     for (const auto& step : steps) {
         source->clip = nullptr;
-        (rig->*step.button)();
+        step.button();
         world.RunFrames(1);
         EXPECT_EQ(source->clip, step.clip) << "mode " << static_cast<int>(rig->mode);
     }

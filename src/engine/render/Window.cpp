@@ -141,6 +141,12 @@ void Window::SetFullscreen(bool on) {
     RefreshSize();
 }
 
+void Window::SetOffscreenSize(int width, int height) {
+    if (!offscreen_) return;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
 void Window::PollEvents() {
     SDL_Event e;
     // Window pixels count from the top; the game's from the bottom.

@@ -49,6 +49,10 @@ public:
     // Shows the frame (swaps buffers); nothing offscreen.
     void Present();
     void SetFullscreen(bool on);
+    // An offscreen window draws into the renderer's own frame of this size from the next
+    // frame on (tests that need pictures of several sizes share one context). Ignored for a
+    // real window, whose size the window system decides.
+    void SetOffscreenSize(int width, int height);
 
     // Called with the new drawable size after the window changed size.
     std::function<void(int width, int height)> onResize;
