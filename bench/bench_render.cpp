@@ -37,45 +37,24 @@ void AddCamera() {
     o.AddComponent<engine::Camera>().clearMode = engine::CameraClear::Sky;
 }
 
-// Frames until the state stops asking, each timed to the end of the GPU's work.
+// Timed frames, reported as the median and the frame rate it makes.
 void TimeFrames(benchmark::State& state) {
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);
-        glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    const double median = bench::Median(bench::FrameTimesMs(state));
     state.counters["median_ms"] = median;
     state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
 }
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
-    Gpu* gpu = bench::OpenGpu("bench_render");
-    if (!gpu) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    engine::MainLoop::Shutdown();
-    gpu->renderer->Install();
-    auto& o = engine::GameObject::Create("Camera");
-    o.AddComponent<engine::Camera>().clearMode = engine::CameraClear::Color;
-    engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);
+    if (!bench::StartDrawing(state, "bench_render")) return;
+    bench::ClearOnlyScene();
     TimeFrames(state);
     engine::MainLoop::Shutdown();
 }
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DemoScene200Draws(benchmark::State& state) {
-    Gpu* gpu = bench::OpenGpu("bench_render");
-    if (!gpu) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    engine::MainLoop::Shutdown();
-    gpu->renderer->Install();
+    Gpu* gpu = bench::StartDrawing(state, "bench_render");
+    if (!gpu) return;
     engine::Material sky(engine::Shader::Find("Sky"), "sky");
     engine::RenderSettings::skyMaterial = &sky;
     engine::RenderSettings::ambientMode = engine::AmbientMode::Sky;

@@ -121,33 +121,12 @@ std::vector<float> TileWeights(const engine::TerrainData& data, int resolution) 
     return w;
 }
 
-std::vector<double> FrameTimes(benchmark::State& state) {
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);
-        glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms;
-}
-
 double clearMedianMs = 0;
 
 void BM_ClearOnlyFrame(benchmark::State& state) {
-    Gpu* gpu = bench::OpenGpu("bench_terrain");
-    if (!gpu) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    engine::MainLoop::Shutdown();
-    gpu->renderer->Install();
-    auto& o = engine::GameObject::Create("Camera");
-    o.AddComponent<engine::Camera>().clearMode = engine::CameraClear::Color;
-    engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);
-    const auto ms = FrameTimes(state);
-    clearMedianMs = ms.empty() ? 0 : ms[ms.size() / 2];
+    if (!bench::StartDrawing(state, "bench_terrain")) return;
+    bench::ClearOnlyScene();
+    clearMedianMs = bench::Median(bench::FrameTimesMs(state));
     state.counters["median_ms"] = clearMedianMs;
     engine::MainLoop::Shutdown();
 }
@@ -167,15 +146,10 @@ void BM_TerrainPatchBuild(benchmark::State& state) {
 BENCHMARK(BM_TerrainPatchBuild)->Unit(benchmark::kMillisecond);
 
 void BM_TerrainTile200Boxes(benchmark::State& state) {
-    Gpu* gpu = bench::OpenGpu("bench_terrain");
-    if (!gpu) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    Gpu* gpu = bench::StartDrawing(state, "bench_terrain");
+    if (!gpu) return;
     const int savedQuality = engine::Application::qualityLevel();
     engine::Application::setQualityLevel(static_cast<int>(state.range(0)));
-    engine::MainLoop::Shutdown();
-    gpu->renderer->Install();
     engine::Material sky(engine::Shader::Find("Sky"), "sky");
     engine::RenderSettings::skyMaterial = &sky;
     engine::RenderSettings::ambientMode = engine::AmbientMode::Sky;
@@ -229,8 +203,7 @@ void BM_TerrainTile200Boxes(benchmark::State& state) {
         }
     }
     engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);   // builds and uploads the tile once
-    const auto ms = FrameTimes(state);
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    const double median = bench::Median(bench::FrameTimesMs(state));
     state.counters["median_ms"] = median;
     state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
     state.counters["ratio_to_clear"] = clearMedianMs > 0 ? median / clearMedianMs : 0;

@@ -1,5 +1,6 @@
 #include "content/common/Assets.h"
 
+#include "engine/app/FileWrite.h"
 #include "engine/app/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialFile.h"
@@ -22,6 +23,21 @@ namespace fs = std::filesystem;
 
 namespace world {
 
+bool WritePng(const fs::path& file, int width, int height, int channels, const std::uint8_t* topDownPixels) {
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    std::string reason;
+    if (!stbi_write_png_to_func(append, &bytes, width, height, channels, topDownPixels, width * channels)) {
+        reason = "the picture could not be encoded";
+    } else if (engine::ReplaceFile(file, bytes, reason)) {
+        return true;
+    }
+    engine::Log::Error("{}: cannot write the picture{}{}", file.string(), reason.empty() ? "" : ": ", reason);
+    return false;
+}
+
 Assets::Assets(fs::path resources) : dir_(std::move(resources)) {}
 
 fs::path Assets::Prepare(const std::string& relative) {
@@ -40,20 +56,7 @@ engine::Texture* Assets::Texture(const std::string& path, std::unique_ptr<engine
     for (int y = 0; y < h; ++y) {
         std::copy_n(&t->pixels()[static_cast<std::size_t>(h - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
     }
-    const fs::path file = Prepare(path + ".png");
-    fs::path temp = file;
-    temp += ".writing";
-    std::error_code ec;
-    if (!stbi_write_png(temp.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-        engine::Log::Error("{}: cannot write the picture", file.string());
-        ok_ = false;
-    } else {
-        fs::rename(temp, file, ec);
-        if (ec) {
-            engine::Log::Error("{}: cannot write the picture: {}", file.string(), ec.message());
-            ok_ = false;
-        }
-    }
+    ok_ = WritePng(Prepare(path + ".png"), w, h, 4, flipped.data()) && ok_;
     return static_cast<engine::Texture*>(&engine::Resources::Register(path, std::move(t)));
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 #include "engine/math/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ class Texture;
 }  // namespace engine
 
 namespace world {
+
+// A PNG file of `width` × `height` pixels of `channels` bytes (3 RGB, 4 RGBA), rows from the
+// top, written through a temporary file and a rename (its folder made when missing). False,
+// with one error line naming the file, when it cannot be written.
+bool WritePng(const std::filesystem::path& file, int width, int height, int channels, const std::uint8_t* topDownPixels);
 
 class Assets {
 public:

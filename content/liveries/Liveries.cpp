@@ -6,9 +6,8 @@
 // four samples per pixel for clean edges, then flipped into Texture's bottom-to-top rows.
 #include "content/liveries/Liveries.h"
 
+#include "content/common/Assets.h"
 #include "engine/app/Log.h"
-
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -329,21 +328,9 @@ bool WriteLiveries(const fs::path& dataFolder) {
     }
     bool ok = true;
     for (int n = 0; n < kLiveryCount; ++n) {
-        const fs::path file = folder / ("Livery-" + std::to_string(n) + ".png");
-        fs::path temp = file;
-        temp += ".writing";
         // PNG rows run top to bottom, as the pixels are made.
         const std::vector<std::uint8_t> px = TopDownPixels(n);
-        if (!stbi_write_png(temp.c_str(), kLiverySize, kLiverySize, 4, px.data(), kLiverySize * 4)) {
-            engine::Log::Error("{}: cannot write the picture", file.string());
-            ok = false;
-            continue;
-        }
-        fs::rename(temp, file, ec);
-        if (ec) {
-            engine::Log::Error("{}: cannot write the picture: {}", file.string(), ec.message());
-            ok = false;
-        }
+        ok = world::WritePng(folder / ("Livery-" + std::to_string(n) + ".png"), kLiverySize, kLiverySize, 4, px.data()) && ok;
     }
     return ok;
 }

@@ -18,8 +18,6 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -144,19 +142,7 @@ bool PreviewTerrain(int tile, const std::filesystem::path& png, const std::files
         }
     }
     engine::DestroyNow(&terrain);
-    std::error_code ec;
-    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-    std::filesystem::path temp = png;
-    temp += ".writing";
-    if (!stbi_write_png(temp.c_str(), kPx, kPx, 3, px.data(), kPx * 3)) {
-        engine::Log::Error("tile {}: cannot write {}", tile, png.string());
-        return false;
-    }
-    std::filesystem::rename(temp, png, ec);
-    if (ec) {
-        engine::Log::Error("tile {}: cannot write {}: {}", tile, png.string(), ec.message());
-        return false;
-    }
+    if (!WritePng(png, kPx, kPx, 3, px.data())) return false;
     std::printf("Terrain %d: ground from %.1f m to %.1f m (sea level %.1f m)\n", tile, lo, hi, kSeaLevel);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "support/Offscreen.h"
 #include "support/World.h"
 #include "vehicle/VehicleView.h"
 
@@ -39,26 +40,10 @@ constexpr Color kMirror{0.1f, 0.95f, 0.2f, 1};
 
 class CameraViews : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (renderer_ || !whyNot_.empty()) return;
-        try {
-            engine::WindowSettings s;
-            s.offscreen = true;
-            s.width = kWidth;
-            s.height = kHeight;
-            window_ = new engine::Window(s);
-            renderer_ = new engine::GlRenderer(*window_);
-        } catch (const std::exception& e) {
-            whyNot_ = e.what();
-        }
-    }
-
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no offscreen GL context: " << whyNot_;
         world_.emplace();
-        renderer_->Install();
-        engine::RenderSettings::Reset();
-        engine::Screen::SetSize(kWidth, kHeight);
+        gl_.emplace(kWidth, kHeight);   // installs the renderer into this world's frame
+        if (!*gl_) GTEST_SKIP() << "no offscreen GL context: " << gl_->whyNot;
     }
 
     void TearDown() override {
@@ -124,8 +109,8 @@ protected:
         world_->RunFrames(1);
         std::string error;
         const auto file = std::filesystem::path(LINTAS_BINARY_DIR) / "screenshots" / ("camera-" + name + ".png");
-        EXPECT_TRUE(renderer_->Screenshot(file, &error)) << error;
-        return renderer_->CaptureFrame();
+        EXPECT_TRUE(gl_->renderer->Screenshot(file, &error)) << error;
+        return gl_->renderer->CaptureFrame();
     }
 
     static int Count(const engine::Texture& t, Color c) {
@@ -139,9 +124,7 @@ protected:
         return n;
     }
 
-    static engine::Window* window_;
-    static engine::GlRenderer* renderer_;
-    static std::string whyNot_;
+    std::optional<test::OffscreenGl> gl_;
     std::optional<test::World> world_;
     std::vector<std::unique_ptr<engine::Material>> materials_;
     GameObject* bus_ = nullptr;
@@ -149,9 +132,6 @@ protected:
     CameraController* rig_ = nullptr;
 };
 
-engine::Window* CameraViews::window_ = nullptr;
-engine::GlRenderer* CameraViews::renderer_ = nullptr;
-std::string CameraViews::whyNot_;
 
 TEST_F(CameraViews, ChaseShowsTheBusAheadAndTheSeatShowsTheMirrors) {
     BuildScene();

@@ -27,6 +27,8 @@
 
 #include "support/Offscreen.h"
 
+#include "PictureStage.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -428,19 +430,7 @@ TEST(Props, ContactSheetShowsEveryProp) {
     if (!gl) GTEST_SKIP() << "no offscreen GL context: " << gl.whyNot;
     engine::RenderSettings::ambientColor = {0.42f, 0.44f, 0.48f, 1};
 
-    world::MeshBuilder groundBuilder;
-    groundBuilder.color = engine::Color::Bytes(118, 132, 100);
-    groundBuilder.Box({0, -0.05f, 0}, {400, 0.1f, 400});
-    const auto groundMesh = groundBuilder.Finish("Ground");
-    engine::Material groundPaint(engine::Shader::Find("Lit"), "Ground");
-    auto& groundRenderer = w.world.Object("Ground").AddComponent<engine::MeshRenderer>();
-    groundRenderer.mesh = groundMesh.get();
-    groundRenderer.setSharedMaterial(&groundPaint);
-    GameObject& sun = w.world.Object("Sun");
-    sun.transform().setEulerAngles({50, -150, 0});
-    auto& sunLight = sun.AddComponent<engine::Light>();
-    sunLight.type = engine::LightType::Directional;
-    sunLight.intensity = 1.05f;
+    const test::PictureStage stage(w.world, 400, engine::Color::Bytes(118, 132, 100), {50, -150, 0}, 1.05f);
 
     struct Shot {
         std::string name;

@@ -39,6 +39,8 @@
 
 #include "support/Offscreen.h"
 
+#include "PictureStage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -465,19 +467,7 @@ TEST(TrafficPictures, EveryCarFigureAndTheFinishRenderWithTheirMaterials) {
     if (!gl) GTEST_SKIP() << "no offscreen GL context: " << gl.whyNot;
     WriteAll(world);
 
-    world::MeshBuilder ground;
-    ground.color = engine::Color::Bytes(118, 122, 116);
-    ground.Box({0, -0.05f, 0}, {400, 0.1f, 400});
-    engine::Material groundPaint(engine::Shader::Find("Lit"), "Ground");
-    auto groundMesh = ground.Finish("Ground");
-    auto& groundRenderer = world.Object("Ground").AddComponent<engine::MeshRenderer>();
-    groundRenderer.mesh = groundMesh.get();
-    groundRenderer.setSharedMaterial(&groundPaint);
-    GameObject& sun = world.Object("Sun");
-    sun.transform().setEulerAngles({50, -150, 0});
-    auto& light = sun.AddComponent<engine::Light>();
-    light.type = engine::LightType::Directional;
-    light.intensity = 1.1f;
+    const test::PictureStage stage(world, 400, engine::Color::Bytes(118, 122, 116), {50, -150, 0}, 1.1f);
 
     // Each group of models apart from the others, with its own shot: the fast cars in a row,
     // the slow set further on, the waiting group, the finish seen from both approaches.

@@ -40,6 +40,8 @@
 
 #include "support/Offscreen.h"
 
+#include "PictureStage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -354,19 +356,7 @@ TEST(Vehicles, EachRendersWithEveryMaterialInPlace) {
     // Grey ground (with a collider under it, so the vehicles rest on their wheels) and a
     // low afternoon sun from the front right.
     world.Object("GroundBox", {0, -0.5f, 0}).AddComponent<engine::BoxCollider>().setSize({400, 1, 400});
-    world::MeshBuilder ground;
-    ground.color = engine::Color::Bytes(120, 124, 118);
-    ground.Box({0, -0.05f, 0}, {200, 0.1f, 200});
-    engine::Material groundPaint(engine::Shader::Find("Lit"), "Ground");
-    auto groundMesh = ground.Finish("Ground");
-    auto& groundRenderer = world.Object("Ground").AddComponent<engine::MeshRenderer>();
-    groundRenderer.mesh = groundMesh.get();
-    groundRenderer.setSharedMaterial(&groundPaint);
-    GameObject& sun = world.Object("Sun");
-    sun.transform().setEulerAngles({45, -140, 0});
-    auto& sunLight = sun.AddComponent<engine::Light>();
-    sunLight.type = engine::LightType::Directional;
-    sunLight.intensity = 1.1f;
+    const test::PictureStage stage(world, 200, engine::Color::Bytes(120, 124, 118), {45, -140, 0}, 1.1f);
 
     const engine::Color clear{0.55f, 0.7f, 0.85f, 1};
     for (std::size_t index = 0; index < std::size(kCases); ++index) {
