@@ -9,6 +9,7 @@
 #include "sample_scene.h"
 
 #include "content/common/Assets.h"
+#include "content/common/UiKit.h"
 
 #include "engine/app/Log.h"
 #include "engine/scene/World.h"
@@ -150,31 +151,14 @@ engine::MeshRenderer& Draw(GameObject& o, engine::Mesh* mesh, engine::Material* 
 
 // A UI object placed by anchors, pivot, position and size in reference pixels.
 GameObject& Ui(const char* name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent.transform());
-    engine::UiRect& r = engine::EnsureUiRect(o);
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.pivot = pivot;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return o;
+    return world::ui::Rect(name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 engine::Text& Label(GameObject& o, const char* text, float size, engine::TextAlignment alignment, bool bold = false) {
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = alignment;
-    t.bold = bold;
-    t.color = Color::White();
-    return t;
+    return world::ui::Text(o, text, size, alignment, bold);
 }
 
-engine::Image& Fill(GameObject& o, Color color) {
-    auto& i = o.AddComponent<engine::Image>();
-    i.color = color;
-    return i;
-}
+engine::Image& Fill(GameObject& o, Color color) { return world::ui::Fill(o, color); }
 
 }  // namespace
 

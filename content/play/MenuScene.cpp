@@ -1,6 +1,7 @@
 #include "content/play/MenuScene.h"
 
 #include "content/common/Assets.h"
+#include "content/common/UiKit.h"
 #include "content/common/WorldPlan.h"
 #include "core/SceneSwitch.h"
 #include "engine/audio/SoundClip.h"
@@ -29,23 +30,11 @@ namespace world {
 namespace {
 
 GameObject& Ui(const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent.transform());
-    engine::UiRect& r = engine::EnsureUiRect(o);
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = {0.5f, 0.5f};
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return o;
+    return ui::Rect(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
 }
 
 engine::Text& Label(GameObject& o, const char* text, float size, bool bold) {
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = bold;
-    t.alignment = engine::TextAlignment::MiddleCenter;
-    t.color = Color::White();
-    return t;
+    return ui::Text(o, text, size, engine::TextAlignment::MiddleCenter, bold);
 }
 
 engine::SoundClip* Sound(const char* name) {

@@ -16,6 +16,7 @@
 
 #include "cameras/CameraController.h"
 #include "content/common/Assets.h"
+#include "content/common/UiKit.h"
 #include "content/common/WorldPlan.h"
 #include "core/ColorImg.h"
 #include "core/GameManager.h"
@@ -218,14 +219,7 @@ GameObject& Object(const std::string& name, GameObject* parent, Vec3 position = 
 // A UI object: anchors and pivot as fractions, position and size in reference pixels.
 GameObject& Ui(const std::string& name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                Vec2 size) {
-    GameObject& o = GameObject::Create(name, &parent.transform());
-    engine::UiRect& r = engine::EnsureUiRect(o);
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.pivot = pivot;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return o;
+    return ui::Rect(name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 // Placed by its bottom-left corner inside the parent's bottom-left corner.
@@ -237,24 +231,12 @@ GameObject& FullScreen(const std::string& name, GameObject& parent) {
     return Ui(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 }
 
-engine::Image& Fill(GameObject& o, Color color, engine::Texture* texture = nullptr) {
-    auto& i = o.AddComponent<engine::Image>();
-    i.color = color;
-    i.texture = texture;
-    return i;
-}
+engine::Image& Fill(GameObject& o, Color color, engine::Texture* texture = nullptr) { return ui::Fill(o, color, texture); }
 
 engine::Text& Label(GameObject& parent, const std::string& text, float size,
                     engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter, bool bold = true,
                     const std::string& name = "Label") {
-    GameObject& o = FullScreen(name, parent);
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = alignment;
-    t.bold = bold;
-    t.color = Color::White();
-    return t;
+    return ui::Text(FullScreen(name, parent), text, size, alignment, bold);
 }
 
 // A key-shaped button calling `operation` ("Type.Operation") on `target`.
