@@ -366,3 +366,48 @@ TEST_P(StreamedMp3, LoopsPastItsEndAndTwoPlaysDecodeApart) {
         EXPECT_GT(Peak(AudioDevice::TakeRendered()), 3000);
     }
 }
+
+// The music folder is the player's own: a song can be replaced between the scan that made
+// its clip and the play that opens it again. A stream whose layout differs from the clip's
+// is refused with an error line naming the file (decoding it into buffers sized for the
+// clip overran them), and the source carries on silent on its own clock.
+TEST(StreamedMp3Swap, AFileChangedSinceTheScanIsRefusedWithAnErrorLine) {
+    if (!audiotest::HaveLame()) GTEST_SKIP() << "lame is not installed";
+    struct Case {
+        const char* what;
+        int scannedChannels, scannedRate, playedChannels, playedRate;
+    };
+    const Case cases[] = {
+        {"mono scanned, stereo played", 1, kRate, 2, kRate},
+        {"stereo scanned, mono played", 2, kRate, 1, kRate},
+        {"44.1 kHz scanned, 22.05 kHz played", 2, kRate, 2, 22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::World world;
+        AudioDevice::OpenLoopback(kRate);
+        ASSERT_EQ(AudioDevice::mode(), AudioDevice::Mode::Loopback);
+        const std::filesystem::path song = world.dataDir() / "lagu.mp3";
+        const std::filesystem::path other = world.dataDir() / "lain.mp3";
+        ASSERT_TRUE(audiotest::MakeMp3(song, 1.0, c.scannedChannels, c.scannedRate));
+        ASSERT_TRUE(audiotest::MakeMp3(other, 1.0, c.playedChannels, c.playedRate));
+        auto clip = SoundClip::OpenMp3(song);
+        ASSERT_EQ(clip->channels(), c.scannedChannels);
+        std::filesystem::rename(other, song);
+
+        auto& s = world.Add<SoundSource>("Radio");
+        s.playOnEnable = false;
+        s.clip = clip.get();
+        engine::Log::SetEcho(false);
+        s.Play();
+        world.RunSeconds(0.3);
+        engine::Log::SetEcho(true);
+        const std::vector<std::string> errors = test::ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(song.string()), std::string::npos) << errors[0];
+        EXPECT_EQ(Peak(AudioDevice::TakeRendered()), 0) << "the changed file was played";
+        EXPECT_TRUE(s.isPlaying()) << "the source keeps its clip's time, as without sound";
+        EXPECT_NEAR(s.time(), 0.3, 0.02);
+        AudioDevice::Close();
+    }
+}
