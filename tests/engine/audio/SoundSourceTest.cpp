@@ -2,6 +2,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "support/World.h"
 
@@ -288,6 +289,45 @@ TEST(AudioDevice, SpatialSourcesFadeWithDistanceBetweenMinAndMax) {
     EXPECT_NEAR(atHalf / atMin, 0.5, 0.05) << "inverse distance past minDistance";
     EXPECT_NEAR(atMax / atMin, 0.1, 0.02);
     EXPECT_NEAR(past / atMax, 1.0, 0.02) << "no quieter past maxDistance";
+}
+
+// Nothing in a scene has to place the ears: without a listener set they ride on the main
+// camera, wherever the drive has taken it. A drive starts kilometres from the world's origin,
+// where ears left at the origin heard every spatial source at minDistance / maxDistance.
+TEST(AudioDevice, WithoutAListenerTheEarsRideOnTheMainCamera) {
+    test::World world;
+    AudioDevice::OpenLoopback(kRate);
+    auto clip = SineClip(2.0);
+    const engine::Vec3 road{4500, 2, 300};   // metres: a spot on the road of tile 2
+    auto& engineSound = world.Add<SoundSource>("Mesin", road + engine::Vec3{3, 0, 0});
+    engineSound.playOnEnable = false;
+    engineSound.spatial = true;
+    engineSound.minDistance = 3;
+    engineSound.clip = clip.get();
+    auto& camera = world.Add<engine::Camera>("MainCamera", road);
+    camera.gameObject().setTag("MainCamera");
+    engineSound.Play();
+    world.RunSeconds(0.3);
+    std::vector<std::int16_t> pcm = AudioDevice::TakeRendered();
+    EXPECT_GT(Rms(pcm, 0) + Rms(pcm, 1), 4000) << "heard from far away, not from the camera 3 m off";
+    EXPECT_GT(Rms(pcm, 1), 2.0 * Rms(pcm, 0)) << "the source to the camera's right is not heard on the right";
+
+    // Turned about, the camera has the source on its left; a listener set on purpose wins.
+    camera.transform().setLocalRotation(engine::AngleAxis(180, engine::Axis::Up));
+    world.RunFrames(2);
+    AudioDevice::TakeRendered();
+    world.RunSeconds(0.2);
+    pcm = AudioDevice::TakeRendered();
+    EXPECT_GT(Rms(pcm, 0), 2.0 * Rms(pcm, 1));
+    auto& ears = world.Object("Ears", {0, 0, 0});
+    AudioDevice::SetListener(&ears.transform());
+    world.RunFrames(2);
+    AudioDevice::TakeRendered();
+    world.RunSeconds(0.2);
+    pcm = AudioDevice::TakeRendered();
+    EXPECT_LT(Rms(pcm, 0) + Rms(pcm, 1), 200);
+    AudioDevice::SetListener(nullptr);
+    AudioDevice::Close();
 }
 
 TEST(AudioDevice, DestroyingASourceFreesItsOpenAlSources) {
