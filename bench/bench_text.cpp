@@ -15,8 +15,10 @@
 namespace {
 
 // A 400 × 200 pixel label at 20 px holding `chars` characters of words, laid out afresh each
-// iteration (the first character alternates, so the cached layout never applies).
-void BM_TextWrap(benchmark::State& state) {
+// iteration (the first character alternates, so the cached layout never applies). Unwrapped,
+// the whole text is one line: the case where measuring each word's line again cost the
+// square of the length.
+void Layout(benchmark::State& state, bool wrap) {
     engine::MainLoop::Shutdown();
     engine::UiSystem::SetScreenSize(1280, 720);
     auto& canvasObject = engine::GameObject::Create("Canvas");
@@ -27,6 +29,7 @@ void BM_TextWrap(benchmark::State& state) {
     rect.sizeDelta = {400, 200};
     auto& label = labelObject.AddComponent<engine::Text>();
     label.fontSize = 20;
+    label.wrap = wrap;
     std::string text;
     while (text.size() < static_cast<std::size_t>(state.range(0))) text += "Jalan Raya Cirebon ";
     text.resize(static_cast<std::size_t>(state.range(0)));
@@ -39,7 +42,10 @@ void BM_TextWrap(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     engine::MainLoop::Shutdown();
 }
+void BM_TextWrap(benchmark::State& state) { Layout(state, true); }
+void BM_TextOneLine(benchmark::State& state) { Layout(state, false); }
 BENCHMARK(BM_TextWrap)->Arg(60)->Arg(1000)->Arg(4096)->Arg(3 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextOneLine)->Arg(1000)->Arg(4096)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
