@@ -288,6 +288,7 @@ bool SceneReader::Step(int budget) {
             const Json& o = objects[i];
             GameObject* go = built_[i];
             if (o.contains("parent") && !o["parent"].is_null()) {
+                // Checked to name an object, not a component, before anything was built.
                 auto* parent = static_cast<GameObject*>(ids_[o["parent"].get<std::int64_t>()]);
                 if (scene_) std::erase(scene_->roots_, go);
                 go->transform().parent_ = &parent->transform();
