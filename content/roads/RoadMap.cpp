@@ -187,7 +187,7 @@ bool ReadRoadMap(const std::filesystem::path& file, int tile, RoadMap& out, std:
 
     std::map<std::pair<int, int>, const RoadPiece*> cells;
     for (const RoadPiece& p : data->pieces) {
-        if (!IsRoadPieceName(p.Name)) return fail(p, fmt::format("unknown piece \"{}\"", p.Name));
+        if (!IsRoadPieceName(p.Name)) return fail(p, fmt::format("unknown piece \"{}\"", engine::Log::Excerpt(p.Name)));
         if (p.Lanes != 2 && p.Lanes != 4) return fail(p, fmt::format("{} with {} lanes (a road has 2 or 4)", p.Name, p.Lanes));
         if (!Inside(p.I, p.J)) return fail(p, fmt::format("outside the {} × {} grid", kGridCells, kGridCells));
         auto [it, added] = cells.try_emplace({p.I, p.J}, &p);
