@@ -577,7 +577,9 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     // Bottom left: the wheel, or the steering buttons.
     GameObject& wheelPanel = At("KontrolSetir", controls, {24, 16}, {320, 320});
     gm.KontrolSetir = &wheelPanel;
-    GameObject& wheelImage = At("Setir", wheelPanel, {10, 10}, {300, 300});
+    // Pivot at the centre: the image turns about its pivot, and a wheel turned about a
+    // corner swings off the screen.
+    GameObject& wheelImage = Ui("Setir", wheelPanel, {0, 0}, {0, 0}, {0.5f, 0.5f}, {160, 160}, {300, 300});
     auto& wheelPicture = Fill(wheelImage, Color::White(), pics.wheel);
     wheelImage.AddComponent<engine::EventTrigger>();
     wheelImage.AddComponent<engine::PanelGroup>();

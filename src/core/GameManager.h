@@ -185,6 +185,8 @@ public:
     static constexpr double kTileWidth = 3000.0;
     // Trip pay per city between origin and destination.
     static constexpr int kPayPerCity = 500;
+    // Brake target (0..1) held every frame while the finish card shows.
+    static constexpr float kFinishBrake = 1.0f;
 
     static void Reflect(engine::Reflector<GameManager>& r);
 
