@@ -15,6 +15,8 @@
 #include "engine/vehicles/VehicleController.h"
 #include "vehicle/VehicleView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 
