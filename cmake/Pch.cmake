@@ -1,18 +1,21 @@
-# Precompiled headers: the heavy headers most source files pull in (json, fmt, glm, the
-# reflection tables, GoogleTest in the test programs) are parsed once per target instead of
-# once per source file. LINTAS_PCH=OFF builds every file from its own includes alone, which
+# Precompiled headers: the heavy headers most source files pull in (fmt, glm, the
+# reflection tables; json and GoogleTest in the test programs) are parsed once per target
+# instead of once per source file. LINTAS_PCH=OFF builds every file from its own includes alone, which
 # is also the way to find a file that forgot an include the precompiled header hid.
 option(LINTAS_PCH "Precompile the heavy headers once per target" ON)
 
 # What every target of the game precompiles. The engine headers are named as their users
 # include them ("engine/..."), which both the engine's include root and src/ resolve.
+# json stays out of the libraries' header: few of their files use it now, and measured on
+# g++ 12 a precompiled json costs every file about 0.7 s more than it saves (a game file
+# built in 1.0-1.2 s with this header, 1.9 s with json in it, 2.2 s without any). The test
+# programs all see json through tests/support/World.h, so theirs holds it.
 set(LINTAS_PCH_HEADERS
-    <nlohmann/json.hpp>
     <fmt/format.h>
     [["engine/math/Math.h"]]
     [["engine/reflect/Reflect.h"]]
     <algorithm> <functional> <map> <memory> <string> <string_view> <unordered_map> <vector>)
-set(LINTAS_PCH_TEST_HEADERS ${LINTAS_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+set(LINTAS_PCH_TEST_HEADERS ${LINTAS_PCH_HEADERS} <nlohmann/json.hpp> <gtest/gtest.h> <gmock/gmock.h>)
 
 # ccache caches compiles that use a precompiled header only with these two: without
 # `sloppiness` it refuses them (the header's defines and __TIME__ cannot be checked), and
