@@ -80,9 +80,8 @@ VehicleMaterials VehicleMaterials::Make(Assets& assets) {
 }
 
 VehicleRig::VehicleRig(Assets& assets, const VehicleMaterials& materials, std::string name, int carID,
-                       engine::VehicleClass cls, const kit::FactoryPaint& paint)
-    : assets_(assets), materials_(materials), name_(std::move(name)), carID_(carID),
-      settings_(engine::VehicleSettings::Preset(cls)) {
+                       const engine::VehicleSettings& settings, const kit::FactoryPaint& paint)
+    : assets_(assets), materials_(materials), name_(std::move(name)), carID_(carID), settings_(settings) {
     engine::Texture* factory =
         assets.Texture("Textures/Vehicles/" + name_ + "-Factory", kit::MakeFactoryPicture(paint, name_ + "-Factory"));
     bodyMaterial_ = assets.Material("Materials/Vehicles/" + name_ + "-Body", "Lit", Color::White(), factory);

@@ -49,8 +49,8 @@ struct Axle {
 
 class VehicleRig {
 public:
-    VehicleRig(Assets& assets, const VehicleMaterials& materials, std::string name, int carID, engine::VehicleClass cls,
-               const kit::FactoryPaint& paint);
+    VehicleRig(Assets& assets, const VehicleMaterials& materials, std::string name, int carID,
+               const engine::VehicleSettings& settings, const kit::FactoryPaint& paint);
 
     engine::GameObject& root() { return *root_; }
     engine::GameObject& body() { return *body_; }

@@ -227,12 +227,34 @@ Opening Arch(float axleZ, float radius, float bottom, int side) {
     return {axleZ - radius - 0.13f, axleZ + radius + 0.13f, bottom, 2 * radius + 0.16f, side};
 }
 
+// ---- tuning ---------------------------------------------------------------------------------
+//
+// Each vehicle's settings sit beside its model, named only where they differ from the
+// engine's defaults (a small car). Tuned against the figures of the vehicle classes: masses,
+// engine torque and rpm range, gear count, top speeds, tyre sizes, centre-of-mass heights
+// (about 40 % of the body height for cars, 30 % for buses with the engine under the floor),
+// steering locks and full-brake decelerations (about 0.8 g for cars, 0.5 g for a loaded bus).
+// Buses, coaches and trucks are governed at their top speed, the minibus runs into its air drag.
+
+// Brake torque over all wheels (N·m) for a deceleration of `g` (in g) of `mass` (kg) on
+// tyres of `radius` (m).
+constexpr float BrakesFor(float mass, float g, float radius) { return mass * 9.81f * g * radius; }
+
 // ---- minibus: the city share-taxi ----------------------------------------------------------
+
+const engine::VehicleSettings kMinibusTuning{
+    .engine = {.torqueCurve = {{700, 80}, {1500, 100}, {3000, 115}, {4500, 112}, {5500, 100}, {6000, 80}, {6400, 0}}},
+    .gearbox = {.forwardRatios = {3.6f, 2.1f, 1.4f, 1.0f, 0.82f}, .finalDrive = 4.3f},
+    .steering = {.maxSteerAngle = 38},
+    .brakes = {.brakeTorque = BrakesFor(1100, 0.75f, 0.30f), .handbrakeTorque = 1500},
+    .chassis = {.mass = 1100, .centerOfMassHeight = 0.75f, .antiRollStiffness = 10000, .dragArea = 1.5f},
+    .wheels = {.radius = 0.30f},
+};
 
 bool Minibus(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(34, 146, 196), Color::Bytes(245, 245, 242), Color::Bytes(252, 208, 28), 0.22f, 0.34f,
                                   0.38f, 0.42f, false};
-    VehicleRig rig(assets, mats, "Minibus", 0, engine::VehicleClass::Minibus, paint);
+    VehicleRig rig(assets, mats, "Minibus", 0, kMinibusTuning, paint);
     const float hw = 0.81f, zF = 2.0f, zR = -2.0f, bottom = 0.32f, r = rig.wheelRadius();
     const Profile outline{{zR, bottom}, {zF, bottom}, {zF, 0.98f}, {1.9f, 1.08f}, {1.42f, 1.8f},
                           {1.3f, 1.92f}, {-1.95f, 1.92f}, {zR, 1.86f}, {zR, 0.40f}};
@@ -346,10 +368,36 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
 
 // ---- city bus: 12 m, a front door and a double door ----------------------------------------
 
+const engine::VehicleSettings kCityBusTuning{
+    .engine = {.torqueCurve = {{600, 550}, {1000, 850}, {1200, 900}, {1800, 900}, {2100, 820}, {2400, 650}, {2500, 560}, {2650, 0}},
+               .idleRpm = 600,
+               .redlineRpm = 2500,
+               .engineBrakeTorque = 250,
+               .launchRpm = 1100},
+    // An economy shift program: city buses change up early and ride the torque.
+    .gearbox = {.forwardRatios = {2.8f, 1.8f, 1.35f, 1.0f, 0.85f, 0.73f},
+                .reverseRatio = 3.0f,
+                .finalDrive = 6.2f,
+                .efficiency = 0.8f,
+                .upshiftRpm = 1900,
+                .downshiftRpm = 1050,
+                .shiftSeconds = 0.6f},
+    .steering = {.maxSteerAngle = 42, .fullLockSpeed = 10, .highSpeedSteerAngle = 4, .steerSpeed = 80},
+    .brakes = {.brakeTorque = BrakesFor(12000, 0.5f, 0.52f), .frontShare = 0.55f, .handbrakeTorque = 20000},
+    .chassis = {.mass = 11500,
+                .centerOfMassHeight = 1.0f,
+                .centerOfMassForward = -0.4f,
+                .antiRollStiffness = 250000,
+                .dragArea = 6.0f,
+                .topSpeed = 100,
+                .maxReverseSpeed = 10},
+    .wheels = {.radius = 0.52f, .suspensionDistance = 0.25f, .mass = 90, .rideFrequency = 1.3f, .dampingRatio = 0.4f},
+};
+
 bool CityBus(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(196, 36, 40), Color::Bytes(245, 245, 242), Color::Bytes(252, 208, 28), 0.3f, 0.42f,
                                   0.46f, 0.5f, false};
-    VehicleRig rig(assets, mats, "CityBus", 1, engine::VehicleClass::CityBus, paint);
+    VehicleRig rig(assets, mats, "CityBus", 1, kCityBusTuning, paint);
     const float hw = 1.25f, zF = 6.0f, zR = -6.0f, bottom = 0.34f, roof = 3.12f, r = rig.wheelRadius();
     const Profile outline{{zR, bottom}, {zF, bottom}, {zF, 1.1f}, {5.9f, 2.95f}, {5.75f, roof},
                           {-5.85f, roof}, {zR, 2.98f}, {zR, 2.8f}, {zR, 2.0f}};
@@ -490,10 +538,35 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
 
 // ---- coach: 12.5 m high-deck with a tag axle and a luggage bay -----------------------------
 
+const engine::VehicleSettings kCoachTuning{
+    .engine = {.torqueCurve = {{600, 800}, {1000, 1300}, {1100, 1400}, {1600, 1400}, {1900, 1300}, {2200, 1050}, {2400, 800}, {2550, 0}},
+               .idleRpm = 600,
+               .redlineRpm = 2400,
+               .engineBrakeTorque = 350,
+               .launchRpm = 1100},
+    .gearbox = {.forwardRatios = {3.4f, 2.0f, 1.4f, 1.0f, 0.8f, 0.66f},
+                .reverseRatio = 3.2f,
+                .finalDrive = 4.8f,
+                .efficiency = 0.85f,
+                .upshiftRpm = 1900,
+                .downshiftRpm = 1050,
+                .shiftSeconds = 0.6f},
+    .steering = {.maxSteerAngle = 42, .fullLockSpeed = 10, .highSpeedSteerAngle = 4, .steerSpeed = 80},
+    .brakes = {.brakeTorque = BrakesFor(14000, 0.5f, 0.52f), .frontShare = 0.55f, .handbrakeTorque = 24000},
+    .chassis = {.mass = 14000,
+                .centerOfMassHeight = 1.05f,
+                .centerOfMassForward = -0.3f,
+                .antiRollStiffness = 300000,
+                .dragArea = 5.0f,
+                .topSpeed = 110,
+                .maxReverseSpeed = 10},
+    .wheels = {.radius = 0.52f, .suspensionDistance = 0.25f, .mass = 90, .rideFrequency = 1.2f, .dampingRatio = 0.4f},
+};
+
 bool Coach(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(245, 245, 242), Color::Bytes(18, 34, 92), Color::Bytes(88, 182, 238), 0.16f, 0.28f,
                                   0.31f, 0.35f, true};
-    VehicleRig rig(assets, mats, "Coach", 2, engine::VehicleClass::Coach, paint);
+    VehicleRig rig(assets, mats, "Coach", 2, kCoachTuning, paint);
     const float hw = 1.25f, zF = 6.25f, zR = -6.25f, bottom = 0.38f, roof = 3.6f, r = rig.wheelRadius();
     const Profile outline{{zR, bottom}, {zF, bottom}, {zF, 1.35f}, {6.0f, 3.3f}, {5.7f, roof},
                           {-6.1f, roof}, {zR, 3.42f}, {zR, 3.3f}, {zR, 2.45f}};
@@ -645,10 +718,27 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
 
 // ---- light truck: 6 m, a cab over the engine and a cargo box -------------------------------
 
+const engine::VehicleSettings kLightTruckTuning{
+    .engine = {.torqueCurve = {{700, 220}, {1400, 330}, {1800, 350}, {3000, 350}, {3600, 300}, {4000, 250}, {4300, 0}},
+               .redlineRpm = 4000,
+               .engineBrakeTorque = 70,
+               .launchRpm = 1600},
+    .gearbox = {.forwardRatios = {4.5f, 2.6f, 1.6f, 1.1f, 0.85f},
+                .reverseRatio = 4.2f,
+                .finalDrive = 4.1f,
+                .upshiftRpm = 3600,
+                .downshiftRpm = 1600,
+                .shiftSeconds = 0.4f},
+    .steering = {.maxSteerAngle = 38, .highSpeedSteerAngle = 4},
+    .brakes = {.brakeTorque = BrakesFor(3500, 0.65f, 0.38f), .handbrakeTorque = 5000},
+    .chassis = {.mass = 3500, .centerOfMassHeight = 0.9f, .antiRollStiffness = 40000, .dragArea = 3.5f, .topSpeed = 110},
+    .wheels = {.radius = 0.38f, .suspensionDistance = 0.25f, .mass = 35, .rideFrequency = 1.5f},
+};
+
 bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(252, 208, 28), Color::Bytes(28, 150, 68), Color::Bytes(38, 40, 44), 0.2f, 0.32f, 0.36f,
                                   0.4f, false};
-    VehicleRig rig(assets, mats, "LightTruck", 3, engine::VehicleClass::LightTruck, paint);
+    VehicleRig rig(assets, mats, "LightTruck", 3, kLightTruckTuning, paint);
     const float hw = 1.0f, boxHw = 1.06f, zF = 3.0f, zR = -3.0f, cabBottom = 0.55f, cabRoof = 2.45f, boxBottom = 0.98f,
                 boxTop = 3.05f, r = rig.wheelRadius();
     const Lengthwise along{zR, zF};
@@ -790,6 +880,12 @@ bool WriteVehicles(Assets& assets) {
     for (auto* build : builders) ok = build(assets, mats) && ok;
     if (!ok) engine::Log::Error("vehicle builder: a vehicle template could not be written");
     return ok && assets.ok();
+}
+
+const engine::VehicleSettings& VehicleTuning(int carID) {
+    static const engine::VehicleSettings* const tunings[] = {&kMinibusTuning, &kCityBusTuning, &kCoachTuning, &kLightTruckTuning};
+    static_assert(std::size(tunings) == kVehicles.size(), "one tuning per garage vehicle");
+    return *tunings[std::clamp(carID, 0, static_cast<int>(std::size(tunings)) - 1)];
 }
 
 }  // namespace world
