@@ -190,17 +190,6 @@ void EndPanel(PartMesh& part, float halfWidth, float z, float y0, float y1, cons
     }
 }
 
-// Door leaf trim: a dark seam round its edge and a handle.
-void LeafTrim(PartMesh& leaf, const Opening& o, float halfWidth, float handleZ, float handleY) {
-    const float x = static_cast<float>(o.side) * (halfWidth + 0.014f);
-    leaf.trim.color = kBlackTrim;
-    leaf.trim.Box({x, 0.5f * (o.y0 + o.y1), o.z0 + 0.01f}, {0.012f, o.y1 - o.y0, 0.02f});
-    leaf.trim.Box({x, 0.5f * (o.y0 + o.y1), o.z1 - 0.01f}, {0.012f, o.y1 - o.y0, 0.02f});
-    leaf.trim.Box({x, o.y0 + 0.01f, 0.5f * (o.z0 + o.z1)}, {0.012f, 0.02f, o.z1 - o.z0});
-    leaf.trim.color = kSilver;
-    leaf.trim.Box({x + static_cast<float>(o.side) * 0.01f, handleY, handleZ}, {0.02f, 0.04f, 0.16f});
-}
-
 // Seats: a cushion and a back, facing +z.
 void Seat(MeshBuilder& b, Vec3 at, float width) {
     b.color = kSeatColor;
@@ -300,20 +289,11 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
     }
     rig.Part("Bodywork", shell);
 
+    const PaintedSides sides{outline, hw, bands, along};
     // Doors: the passenger door on the left, hinged at its front edge; the driver's door on
     // the right; the rear hatch hinged along the roof.
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, sideDoor, 0.012f);
-        LeafTrim(leaf, sideDoor, hw, -0.45f, 1.0f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, sideDoor.y0, sideDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, driverDoor, 0.012f);
-        LeafTrim(leaf, driverDoor, hw, 0.9f, 1.05f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, driverDoor.y0, driverDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    rig.SideDoor("Pintu_Kiri", sides, sideDoor, {-0.45f, 1.0f});
+    rig.SideDoor("Pintu_Kanan", sides, driverDoor, {0.9f, 1.05f});
     {
         PartMesh leaf;
         EndPanel(leaf, hw - 0.1f, zR - 0.012f, 0.4f, 1.86f, bands, -1, 1.08f, 1.72f);
@@ -331,11 +311,7 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
     }
     SignalPair(right, {hw - 0.1f, 0.84f, zF + 0.02f}, {hw - 0.05f, 0.78f, zR - 0.02f}, {0.08f, 0.1f, 0.03f});
     SignalPair(left, {-(hw - 0.1f), 0.84f, zF + 0.02f}, {-(hw - 0.05f), 0.78f, zR - 0.02f}, {0.08f, 0.1f, 0.03f});
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Lights({0, 1.0f, 0});
+    rig.Lamps({.head = &head, .tail = &tail, .right = &right, .left = &left}, {0, 1.0f, 0});
 
     // Exterior mirrors on short arms at the front corners; their glass is the mirror set.
     MeshBuilder mirrors;
@@ -344,25 +320,18 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.02f), 1.25f, 1.75f}, {s * (hw + 0.14f), 1.3f, 1.75f}, 0.03f, 0.03f);
         mirrors.Box({s * (hw + 0.17f), 1.34f, 1.75f}, {0.05f, 0.2f, 0.14f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.17f), 1.34f, 1.672f}, {hw + 0.17f, 1.34f, 1.672f}}, {0.11f, 0.17f});
+    rig.Mirrors(mirrors, {{-(hw + 0.17f), 1.34f, 1.672f}, {hw + 0.17f, 1.34f, 1.672f}}, {0.11f, 0.17f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 0.72f, -0.48f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.48f, 0.72f});
-    const Vec3 base = Vec3{0, 1.08f, 1.9f} + glassUp * 0.05f + glassNormal * 0.015f;
-    rig.Wipers(2.05f, base + Vec3{-0.5f, 0, 0}, base + Vec3{0.5f, 0, 0}, glassNormal, glassUp, 0.5f);
+    rig.Wipers({.boxFront = 2.05f, .glassBottom = {0, 1.08f, 1.9f}, .rise = 0.72f, .setBack = 0.48f, .upInset = 0.05f, .outInset = 0.015f,
+                .pivotX = 0.5f, .bladeLength = 0.5f});
     rig.CabControls({0.38f, 1.2f, 1.52f}, 32, 0.18f, {0.38f, 1.52f, 1.02f});
     rig.Sounds({0, 0.6f, 1.1f});
     rig.Wheels({{axleF, hw - 0.12f, true, false, false}, {axleR, hw - 0.12f, false, true, true}}, 0.19f);
 
-    auto front = Bumpers(hw, zF, 0.34f, 0.6f, 1);
-    auto rear = Bumpers(hw, zR, 0.34f, 0.58f, -1);
-    auto skirts = Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1}}));
-    auto spoilers = Spoilers(hw, 1.92f, zR, 1.3f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.34f, 0.6f, 1),
+                Bumpers(hw, zR, 0.34f, 0.58f, -1),
+                Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1}})),
+                Spoilers(hw, 1.92f, zR, 1.3f));
     return rig.Finish({0, 1.14f, 0}, {2 * hw, 1.56f, 4.1f}, 7.5f, 2.8f);
 }
 
@@ -450,32 +419,20 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
     }
     rig.Part("Bodywork", shell);
 
+    const PaintedSides sides{outline, hw, bands, along};
     // Doors: the front door and the two leaves of the double door on the left, hinged at
     // their outer edges; the driver's door on the right; the engine cover on the rear face.
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, frontDoor, 0.012f);
-        LeafTrim(leaf, frontDoor, hw, 4.7f, 1.3f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, frontDoor.y0, frontDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    rig.SideDoor("Pintu_Kiri", sides, frontDoor, {4.7f, 1.3f});
     const float midZ = 0.5f * (midDoor.z0 + midDoor.z1);
     engine::GameObject* leaves[2] = {};
     for (int k = 0; k < 2; ++k) {
         const Opening half = k == 0 ? Opening{midDoor.z0, midZ, midDoor.y0, midDoor.y1, -1}
                                     : Opening{midZ, midDoor.z1, midDoor.y0, midDoor.y1, -1};
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, half, 0.012f);
-        LeafTrim(leaf, half, hw, k == 0 ? half.z1 - 0.08f : half.z0 + 0.08f, 1.3f);
         // The first leaf turns on its rear edge, the second on its front edge.
-        const float hingeZ = k == 0 ? half.z0 : half.z1;
-        leaves[k] = &rig.Door(k == 0 ? "Pintu_Double1" : "Pintu_Double2", {-hw - 0.012f, half.y0, hingeZ}, Quat(1, 0, 0, 0), leaf);
+        leaves[k] = &rig.SideDoor(k == 0 ? "Pintu_Double1" : "Pintu_Double2", sides, half,
+                                  {k == 0 ? half.z1 - 0.08f : half.z0 + 0.08f, 1.3f}, k == 0 ? Hinge::RearEdge : Hinge::FrontEdge);
     }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, driverDoor, 0.012f);
-        LeafTrim(leaf, driverDoor, hw, 4.75f, 1.5f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, driverDoor.y0, driverDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    rig.SideDoor("Pintu_Kanan", sides, driverDoor, {4.75f, 1.5f});
     {
         PartMesh leaf;
         EndPanel(leaf, 1.02f, zR - 0.012f, 0.56f, 1.76f, bands, -1);
@@ -497,14 +454,14 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
         kit::Lens(rightSide, {hw + 0.01f, 1.0f, z}, {0.02f, 0.06f, 0.14f});
         kit::Lens(leftSide, {-(hw + 0.01f), 1.0f, z}, {0.02f, 0.06f, 0.14f});
     }
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("LampuBelakangG", tailHigh, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Single("LampuRetingKananG", rightSide, mats.lampOff);
-    rig.Single("LampuRetingKiriG", leftSide, mats.lampOff);
-    rig.Lights({0, 1.2f, 0});
+    rig.Lamps({.head = &head,
+               .tail = &tail,
+               .tailHigh = &tailHigh,
+               .right = &right,
+               .left = &left,
+               .rightSide = &rightSide,
+               .leftSide = &leftSide},
+              {0, 1.2f, 0});
 
     // Bus mirrors on long arms reaching forward and down from the front roof corners.
     MeshBuilder mirrors;
@@ -513,26 +470,19 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.1f), 2.9f, 5.8f}, {s * (hw + 0.1f), 2.6f, 6.25f}, 0.04f, 0.04f);
         mirrors.Box({s * (hw + 0.1f), 2.32f, 6.26f}, {0.26f, 0.42f, 0.08f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.1f), 2.32f, 6.216f}, {hw + 0.1f, 2.32f, 6.216f}}, {0.22f, 0.36f});
+    rig.Mirrors(mirrors, {{-(hw + 0.1f), 2.32f, 6.216f}, {hw + 0.1f, 2.32f, 6.216f}}, {0.22f, 0.36f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 1.85f, -0.1f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.1f, 1.85f});
-    const Vec3 base = Vec3{0, 1.1f, zF} + glassUp * 0.1f + glassNormal * 0.02f;
-    rig.Wipers(6.05f, base + Vec3{-1.05f, 0, 0}, base + Vec3{1.05f, 0, 0}, glassNormal, glassUp, 1.0f);
+    rig.Wipers({.boxFront = 6.05f, .glassBottom = {0, 1.1f, zF}, .rise = 1.85f, .setBack = 0.1f, .upInset = 0.1f, .outInset = 0.02f,
+                .pivotX = 1.05f, .bladeLength = 1.0f});
     rig.CabControls({0.75f, 1.38f, 5.25f}, 55, 0.24f, {0.75f, 2.0f, 4.72f});
     rig.Sounds({0, 1.0f, -5.2f});
     rig.Wheels({{axleF, hw - 0.2f, true, false, false}, {axleR, hw - 0.36f, false, true, true, true}}, 0.3f);
 
-    auto front = Bumpers(hw, zF, 0.36f, 0.62f, 1);
-    auto rear = Bumpers(hw, zR, 0.36f, 0.58f, -1);
-    auto skirts = Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
-                                                        {frontDoor.z0, frontDoor.z1}, {midDoor.z0, midDoor.z1}}));
-    auto spoilers = Spoilers(hw, roof, zR, 5.75f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.36f, 0.62f, 1),
+                Bumpers(hw, zR, 0.36f, 0.58f, -1),
+                Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
+                                                    {frontDoor.z0, frontDoor.z1}, {midDoor.z0, midDoor.z1}})),
+                Spoilers(hw, roof, zR, 5.75f));
     return rig.Finish({0, 1.75f, 0}, {2 * hw, 2.78f, 12.1f}, 15, 4.5f, &leaves[0]->transform(), &leaves[1]->transform());
 }
 
@@ -625,26 +575,11 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
     }
     rig.Part("Bodywork", shell);
 
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, frontDoor, 0.012f);
-        LeafTrim(leaf, frontDoor, hw, 5.15f, 1.6f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, frontDoor.y0, frontDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, driverDoor, 0.012f);
-        LeafTrim(leaf, driverDoor, hw, 5.15f, 1.8f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, driverDoor.y0, driverDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        // The luggage door is hinged along its top edge; its pivot is turned so that the
-        // door's own left axis runs along the body and the door swings up and out.
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, bay, 0.012f);
-        LeafTrim(leaf, bay, hw, 0.75f, 0.7f);
-        rig.Door("Pintu_Bagasi", {-hw - 0.012f, bay.y1, 0.5f * (bay.z0 + bay.z1)}, TurnY(-90), leaf);
-    }
+    const PaintedSides sides{outline, hw, bands, along};
+    rig.SideDoor("Pintu_Kiri", sides, frontDoor, {5.15f, 1.6f});
+    rig.SideDoor("Pintu_Kanan", sides, driverDoor, {5.15f, 1.8f});
+    // The luggage door is hinged along its top edge and swings up and out.
+    rig.SideDoor("Pintu_Bagasi", sides, bay, {0.75f, 0.7f}, Hinge::TopEdge);
     {
         PartMesh leaf;
         EndPanel(leaf, 1.06f, zR - 0.012f, 0.62f, 2.08f, bands, -1);
@@ -669,20 +604,20 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
         kit::Lens(rightSide, {hw + 0.01f, 1.3f, z}, {0.02f, 0.06f, 0.16f});
         kit::Lens(leftSide, {-(hw + 0.01f), 1.3f, z}, {0.02f, 0.06f, 0.16f});
     }
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("LampuBelakangG", tailHigh, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Single("LampuRetingKananG", rightSide, mats.lampOff);
-    rig.Single("LampuRetingKiriG", leftSide, mats.lampOff);
-    rig.Single("StroboLamp", strobe, mats.strobeOff);
     MeshBuilder barBase;
     barBase.color = kBlackTrim;
     barBase.Box({0, roof + 0.01f, 5.45f}, {1.9f, 0.03f, 0.16f});
-    rig.Single("StroboBase", barBase, mats.trim);
-    rig.Single("StroboList", strobeBar, mats.strobeOff);
-    rig.Lights({0, 1.3f, 0});
+    rig.Lamps({.head = &head,
+               .tail = &tail,
+               .tailHigh = &tailHigh,
+               .right = &right,
+               .left = &left,
+               .rightSide = &rightSide,
+               .leftSide = &leftSide,
+               .strobe = &strobe,
+               .strobeBase = &barBase,
+               .strobeBar = &strobeBar},
+              {0, 1.3f, 0});
 
     MeshBuilder mirrors;
     mirrors.color = kBlackTrim;
@@ -690,13 +625,10 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.1f), 3.3f, 6.0f}, {s * (hw + 0.12f), 2.9f, 6.55f}, 0.04f, 0.04f);
         mirrors.Box({s * (hw + 0.12f), 2.6f, 6.56f}, {0.28f, 0.44f, 0.08f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.12f), 2.6f, 6.516f}, {hw + 0.12f, 2.6f, 6.516f}}, {0.24f, 0.38f});
+    rig.Mirrors(mirrors, {{-(hw + 0.12f), 2.6f, 6.516f}, {hw + 0.12f, 2.6f, 6.516f}}, {0.24f, 0.38f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 1.95f, -0.25f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.25f, 1.95f});
-    const Vec3 base = Vec3{0, 1.35f, zF} + glassUp * 0.1f + glassNormal * 0.02f;
-    rig.Wipers(6.3f, base + Vec3{-1.05f, 0, 0}, base + Vec3{1.05f, 0, 0}, glassNormal, glassUp, 1.05f);
+    rig.Wipers({.boxFront = 6.3f, .glassBottom = {0, 1.35f, zF}, .rise = 1.95f, .setBack = 0.25f, .upInset = 0.1f, .outInset = 0.02f,
+                .pivotX = 1.05f, .bladeLength = 1.05f});
     rig.CabControls({0.7f, 1.72f, 5.6f}, 55, 0.24f, {0.7f, 2.35f, 5.05f});
     rig.Sounds({0, 1.0f, -5.5f});
     rig.Wheels({{axleF, hw - 0.2f, true, false, false},
@@ -704,15 +636,11 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
                 {axleTag, hw - 0.2f, false, false, true}},
                0.3f);
 
-    auto front = Bumpers(hw, zF, 0.42f, 0.7f, 1);
-    auto rear = Bumpers(hw, zR, 0.42f, 0.66f, -1);
-    auto skirts = Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
-                                                        {frontDoor.z0, frontDoor.z1}}));
-    auto spoilers = Spoilers(hw, roof, zR, 5.7f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.42f, 0.7f, 1),
+                Bumpers(hw, zR, 0.42f, 0.66f, -1),
+                Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
+                                                    {frontDoor.z0, frontDoor.z1}})),
+                Spoilers(hw, roof, zR, 5.7f));
     return rig.Finish({0, 1.99f, 0}, {2 * hw, 3.22f, 12.6f}, 16, 5);
 }
 
@@ -793,18 +721,9 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
     Seat(shell.trim, {-0.35f, 1.05f, 1.85f}, 0.8f);
     rig.Part("Bodywork", shell);
 
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, cab, hw, cabBands, along, leftDoor, 0.012f);
-        LeafTrim(leaf, leftDoor, hw, 1.6f, 1.5f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, leftDoor.y0, leftDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, cab, hw, cabBands, along, rightDoor, 0.012f);
-        LeafTrim(leaf, rightDoor, hw, 1.6f, 1.5f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, rightDoor.y0, rightDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    const PaintedSides sides{cab, hw, cabBands, along};
+    rig.SideDoor("Pintu_Kiri", sides, leftDoor, {1.6f, 1.5f});
+    rig.SideDoor("Pintu_Kanan", sides, rightDoor, {1.6f, 1.5f});
     {
         // The cargo door covers the box's rear face, hinged along the roof.
         PartMesh leaf;
@@ -827,19 +746,19 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
     kit::Lens(rightSide, {hw + 0.01f, 1.15f, 2.75f}, {0.02f, 0.05f, 0.12f});
     kit::Lens(leftSide, {-(hw + 0.01f), 1.15f, 2.75f}, {0.02f, 0.05f, 0.12f});
     for (int k = 0; k < 4; ++k) kit::Lens(beacon, {-0.45f + 0.3f * static_cast<float>(k), cabRoof + 0.06f, 2.1f}, {0.24f, 0.1f, 0.14f});
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Single("LampuRetingKananG", rightSide, mats.lampOff);
-    rig.Single("LampuRetingKiriG", leftSide, mats.lampOff);
-    rig.Single("StroboList", beacon, mats.strobeOff);
     MeshBuilder brackets;
     brackets.color = kBlackTrim;
     brackets.Box({0, cabRoof + 0.005f, 2.1f}, {1.3f, 0.02f, 0.18f});
     brackets.Box({0, 0.84f, zR - 0.01f}, {2.0f, 0.16f, 0.03f});   // lamp bar under the box
-    rig.Single("LampBrackets", brackets, mats.trim);
-    rig.Lights({0, 1.1f, 0});
+    rig.Lamps({.head = &head,
+               .tail = &tail,
+               .right = &right,
+               .left = &left,
+               .rightSide = &rightSide,
+               .leftSide = &leftSide,
+               .strobeBar = &beacon,
+               .brackets = &brackets},
+              {0, 1.1f, 0});
 
     MeshBuilder mirrors;
     mirrors.color = kBlackTrim;
@@ -848,25 +767,18 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.02f), 2.15f, 2.55f}, {s * (hw + 0.2f), 2.1f, 2.6f}, 0.03f, 0.03f);
         mirrors.Box({s * (hw + 0.22f), 1.92f, 2.6f}, {0.05f, 0.38f, 0.18f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.22f), 1.92f, 2.508f}, {hw + 0.22f, 1.92f, 2.508f}}, {0.15f, 0.32f});
+    rig.Mirrors(mirrors, {{-(hw + 0.22f), 1.92f, 2.508f}, {hw + 0.22f, 1.92f, 2.508f}}, {0.15f, 0.32f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 0.92f, -0.14f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.14f, 0.92f});
-    const Vec3 base = Vec3{0, 1.3f, zF} + glassUp * 0.06f + glassNormal * 0.015f;
-    rig.Wipers(3.05f, base + Vec3{-0.72f, 0, 0}, base + Vec3{0.72f, 0, 0}, glassNormal, glassUp, 0.62f);
+    rig.Wipers({.boxFront = 3.05f, .glassBottom = {0, 1.3f, zF}, .rise = 0.92f, .setBack = 0.14f, .upInset = 0.06f, .outInset = 0.015f,
+                .pivotX = 0.72f, .bladeLength = 0.62f});
     rig.CabControls({0.45f, 1.45f, 2.45f}, 38, 0.2f, {0.45f, 2.0f, 1.95f});
     rig.Sounds({0, 0.8f, 2.2f});
     rig.Wheels({{axleF, hw - 0.14f, true, false, false}, {axleR, boxHw - 0.29f, false, true, true, true}}, 0.22f);
 
-    auto front = Bumpers(hw, zF, 0.42f, 0.66f, 1);
-    auto rear = Bumpers(0.95f, zR, 0.48f, 0.66f, -1);
-    auto skirts = Skirts(boxHw, boxBottom, {{axleR + r + 0.15f, 1.0f}, {zR + 0.05f, axleR - r - 0.15f}});
-    auto spoilers = Spoilers(hw, cabRoof, 1.3f, 2.68f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.42f, 0.66f, 1),
+                Bumpers(0.95f, zR, 0.48f, 0.66f, -1),
+                Skirts(boxHw, boxBottom, {{axleR + r + 0.15f, 1.0f}, {zR + 0.05f, axleR - r - 0.15f}}),
+                Spoilers(hw, cabRoof, 1.3f, 2.68f));
     return rig.Finish({0, 1.8f, 0.025f}, {2 * boxHw, 2.5f, 6.05f}, 10, 3.8f);
 }
 
