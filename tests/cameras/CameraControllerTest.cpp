@@ -311,7 +311,6 @@ protected:
         rig.controller->CameraOrbit();
         world.RunSeconds(0.5);
     }
-    ~OrbitTest() override { engine::Input::Reset(); }
 
     // One finger from `from`, moved by `step` pixels every frame for `frames` frames.
     void Drag(engine::Vec2 from, engine::Vec2 step, int frames) {

@@ -263,8 +263,8 @@ TEST(CockpitLamps, ButtonSequencesLeaveTheLampsAndFlagsAsTheDriverExpects) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        VehicleLamp::LampuOn = k.lampuOnBefore;
         test::World world;
+        VehicleLamp::LampuOn = k.lampuOnBefore;
         Cockpit c;
         MakeCockpit(world, c);
         EXPECT_EQ(GameManager::LampuOn, k.lampuOnBefore);   // a new drive does not reset it
@@ -278,11 +278,9 @@ TEST(CockpitLamps, ButtonSequencesLeaveTheLampsAndFlagsAsTheDriverExpects) {
         EXPECT_EQ(c.gm->isKanan, k.kanan);
         EXPECT_EQ(c.gm->isHazard, k.hazard);
     }
-    VehicleLamp::LampuOn = false;
 }
 
 TEST(CockpitLamps, HeadlightsLightTheirIndicatorsAndTheHighBeamStaysWhiteWhileHeld) {
-    VehicleLamp::LampuOn = false;
     test::World world;
     Cockpit c;
     MakeCockpit(world, c);
@@ -436,9 +434,6 @@ TEST(CockpitLamps, BrakeAndReverseLampsFollowEveryWayOfBrakingAndReversing) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        VehicleLamp::LampuOn = false;
-        GameInput::accelAmount = GameInput::brakeAmount = 0;
-        engine::Input::Reset();
         test::World world;
         Cockpit c;
         MakeCockpit(world, c);
@@ -469,8 +464,6 @@ TEST(CockpitLamps, BrakeAndReverseLampsFollowEveryWayOfBrakingAndReversing) {
         // The burst of air at a brake's release, once.
         EXPECT_EQ(c.engineSource->oneShotsPlaying(), k.reverse ? 0 : 1);
     }
-    engine::Input::Reset();
-    GameInput::accelAmount = GameInput::brakeAmount = 0;
 }
 
 TEST(CockpitSounds, HornsAndTheBrakeSoundPlayOnTheVehicle) {

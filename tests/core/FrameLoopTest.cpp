@@ -106,13 +106,6 @@ Drive MakeDrive(test::World& world, bool withDoors = true, const std::function<v
 
 float DegreesFrom(const Quat& a, const engine::Transform& door) { return engine::Angle(a, door.localRotation()); }
 
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
-
 TEST(FrameLoopDoors, EachGroupOpensByItsTurnAboutItsAxisAndClosesAgain) {
     const Vec3 up{0, 1, 0}, left{-1, 0, 0};
     struct Case {
@@ -249,7 +242,6 @@ TEST(FrameLoop, TheWalletShowsTheStoredAmountGroupedWithoutDecimals) {
 // The brake is held, not zeroed: let go, the vehicle would coast on far past the finish.
 TEST(FrameLoop, AfterTheFinishTheAcceleratorHasNoEffectTheBrakeIsHeldAndTheFinishCardStays) {
     test::World world;
-    ZeroTargets();
     Drive d = MakeDrive(world);
     GameInput::accelAmount = 1;
     world.RunFrames(2);
