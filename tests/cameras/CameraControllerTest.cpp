@@ -17,6 +17,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicles/VehicleFixture.h"
+#include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/VehicleView.h"
 
@@ -311,7 +312,6 @@ protected:
         rig.controller->CameraOrbit();
         world.RunSeconds(0.5);
     }
-    ~OrbitTest() override { engine::Input::Reset(); }
 
     // One finger from `from`, moved by `step` pixels every frame for `frames` frames.
     void Drag(engine::Vec2 from, engine::Vec2 step, int frames) {
@@ -533,9 +533,8 @@ TEST(CinematicCamera, ReadsThePointsOfTheTileLoadedLastFromTheDriveController) {
     GameObject& first = Folder(world, "Terrain 1 Cinematic", {{0, 5, 0}});
     GameObject& second = Folder(world, "Terrain 2 Cinematic", {{3000, 5, 0}, {0, 8, 30}});
     // The controller's fields are all this reads; its drive-start work stays asleep.
-    GameObject& controllerObject = world.Object("GameController");
-    controllerObject.SetActive(false);
-    auto& manager = controllerObject.AddComponent<GameManager>();
+    test::DriveScene drive(world);
+    GameManager& manager = *drive.gm;
     rig.controller->Cinematic.gameManager = &manager;
 
     manager.CinematicParent = &first;

@@ -3,6 +3,8 @@
 // vehicle-dynamics component unchanged; the steering source follows the "Setir" key.
 #include "engine/vehicles/VehicleFixture.h"
 
+#include "support/GameState.h"
+
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/store/SettingsStore.h"
@@ -18,11 +20,6 @@
 #include <functional>
 #include <string>
 
-// The wheel's class-wide angle, for tests that need an exact angle or a clean start.
-struct SetirTestAccess {
-    static float& angle() { return Setir::wheelAngle; }
-};
-
 namespace {
 
 void ZeroTargets() {
@@ -35,18 +32,10 @@ void ZeroTargets() {
 class InputPipelineTest : public vehicle_test::VehicleTest {
 protected:
     InputPipelineTest() {
-        ZeroTargets();
-        SetirTestAccess::angle() = 0;
         Ground();
         car = Build(vehicle_test::kCar);
         input = &car.controller->gameObject().AddComponent<CarInput>();
     }
-    ~InputPipelineTest() override {
-        ZeroTargets();
-        SetirTestAccess::angle() = 0;
-        engine::Input::Reset();
-    }
-
     static void Mode(const char* mode) { engine::SettingsStore::Instance().SetString("Setir", mode); }
     void Tick() { world.RunFrames(1); }
 
