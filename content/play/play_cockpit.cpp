@@ -22,12 +22,15 @@ void WriteCockpitControls(GameObject& controls, GameObject& controller, const Hu
     // nearest the thumb, then wiper, horns and strobe, then the doors.
     constexpr float kStep = 96;   // an 88-pixel key and an 8-pixel gap
     GameObject& cockpit = ui::At("Kokpit", controls, {12, 332}, {4 * kStep + 88, 2 * kStep + 88});
-    const auto at = [&](int column, int row) { return Vec2(kStep * static_cast<float>(column), kStep * static_cast<float>(row)); };
+    const auto at = [&](int column, int row) {
+        return Vec2(kStep * static_cast<float>(column), kStep * static_cast<float>(row));
+    };
     const std::string gmOp = "GameManager.";
     // A key with a picture instead of a word.
     const auto pictureKey = [&](const char* name, int column, const char* operation, engine::Texture* picture,
                                 const char* caption) {
-        GameObject& key = ui::KeyButton(name, cockpit, at(column, 0), {88, 88}, pics.key, "", 0, &controller, gmOp + operation);
+        GameObject& key =
+            ui::KeyButton(name, cockpit, at(column, 0), {88, 88}, pics.key, "", 0, &controller, gmOp + operation);
         ui::Icon(key, picture, caption);
     };
 

@@ -16,7 +16,8 @@ void WriteScreenFade(std::vector<const GameObject*>& roots, GameManager& gm) {
     GameObject& fadeCanvas = Object("Fade", nullptr);
     roots.push_back(&fadeCanvas);
     fadeCanvas.AddComponent<engine::Canvas>().sortOrder = 10;
-    engine::Image& fade = ui::Fill(ui::Covering("ScreenFade", fadeCanvas), Color::Black());   // opaque until the start fades it
+    // Opaque until the drive's start fades it.
+    engine::Image& fade = ui::Fill(ui::Covering("ScreenFade", fadeCanvas), Color::Black());
     fade.raycastTarget = false;
     gm.screenFade = &fade;
 }

@@ -102,8 +102,10 @@ TEST(UiKit, CardsHoldBackTheKeysBelowAndWarningsLetTouchesThrough) {
     auto& probe = world.Add<KeyProbe>("Probe");
     GameObject& hud = world.Object("HUD");
     hud.AddComponent<engine::Canvas>().sortOrder = 0;
-    GameObject& corner = ui::KeyButton("Corner", hud, {20, 20}, {120, 120}, nullptr, "", 20, &probe.gameObject(), "KeyProbe.Tap");
-    GameObject& middle = ui::KeyButton("Middle", hud, {560, 300}, {160, 120}, nullptr, "", 20, &probe.gameObject(), "KeyProbe.Steer", "5");
+    GameObject* target = &probe.gameObject();
+    GameObject& corner = ui::KeyButton("Corner", hud, {20, 20}, {120, 120}, nullptr, "", 20, target, "KeyProbe.Tap");
+    GameObject& middle =
+        ui::KeyButton("Middle", hud, {560, 300}, {160, 120}, nullptr, "", 20, target, "KeyProbe.Steer", "5");
     GameObject& warning = ui::Warning("Warning", hud, {540, 320}, {200, 60}, "Rem tangan masih aktif");
     GameObject& dialogs = world.Object("Dialogs");
     dialogs.AddComponent<engine::Canvas>().sortOrder = 5;
