@@ -7,14 +7,13 @@
 // A build is written beside DIR first and renamed at the end, so a failed build never
 // leaves half a world behind. The road grid maps are read from content/roads of the source
 // tree unless --roads names another folder.
-#include "sample_scene.h"
-
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
 #include "content/liveries/Liveries.h"
 #include "content/play/MenuScene.h"
 #include "content/play/PlayScene.h"
 #include "content/roads/RoadMap.h"
+#include "content/sample/SampleScene.h"
 #include "content/sounds/Sounds.h"
 #include "content/tiles/Tiles.h"
 #include "content/traffic/Traffic.h"

@@ -155,7 +155,7 @@ bool IsRailCrossing(int tile, int column, int row) {
 }
 
 std::filesystem::path RoadMapFile(int tile, const std::filesystem::path& folder) {
-    const std::filesystem::path base = folder.empty() ? std::filesystem::path(__FILE__).parent_path() : folder;
+    const std::filesystem::path base = folder.empty() ? std::filesystem::path(LINTAS_CONTENT_DIR) / "roads" : folder;
     return base / ("Terrain-" + std::to_string(tile) + ".xml");
 }
 

@@ -19,6 +19,7 @@
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/WheelCollider.h"
 #include "vehicle/CarInput.h"
+#include "vehicle/EngineSound.h"
 #include "vehicle/VehicleDoors.h"
 #include "vehicle/VehicleFeatured.h"
 #include "vehicle/VehicleLamp.h"
@@ -287,6 +288,10 @@ void VehicleRig::Sounds(Vec3 engine) {
     loop.loop = true;
     loop.spatial = true;
     loop.minDistance = 3;
+    // The cab hears the interior recording: the loop swaps clips with the camera's view.
+    auto& cab = e.AddComponent<EngineSound>();
+    cab.audioClipInt = Clip("Sounds/EngineInterior");
+    cab.audioClipExt = Clip("Sounds/EngineExterior");
     GameObject& brake = GameObject::Create("SuaraRem", &root_->transform());
     brake.transform().setLocalPosition({0, 0.6f, 0});
     auto& hiss = brake.AddComponent<engine::SoundSource>();

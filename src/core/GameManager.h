@@ -282,6 +282,17 @@ protected:
     void OnFrame() override;
 
 private:
+    // ---- cockpit (cockpit.cpp) ---------------------------------------------------------------
+    // The brake and reverse lamps following the driving targets; called from OnFrame.
+    void CockpitFrame();
+    void RetingLamps(bool lit);
+    engine::Routine BlinkLampuReting(int generation);
+    int retingGeneration_ = 0;     // the turn-signal switch-on whose lamp routine may blink
+    bool remNyala_ = false;        // brake lamps lit by a brake press (TombolLampuRem)
+    bool mundurNyala_ = false;     // reverse lamp lit (TombolLampuMundur)
+    bool remTarget_ = false;       // the brake target was above 0 last frame
+    bool mundurTarget_ = false;    // the throttle target was below 0 last frame
+
     bool tileChange_ = false;        // LoadNewMap .. the end of LoadSceneSpawn
     bool loadingNeighbour_ = false;  // LoadSceneSpawn running
     // Puts a copy of `original` at `where`'s position and rotation; null (with a warning

@@ -15,9 +15,11 @@
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
+#include "vehicle/GameInput.h"
 #include "vehicle/SndPlayer.h"
 #include "vehicle/VehicleSound.h"
 #include "vehicle/VehicleWiper.h"
+#include "vehicle/WiperPark.h"
 
 #include <initializer_list>
 
@@ -110,6 +112,7 @@ void GameManager::TombolLampuJauhMati() {
 }
 
 void GameManager::TombolLampuRem() {
+    remNyala_ = true;
     Show(LampuNyalaBelakang, true);
     Wear({LampuBelakang, LampuBelakangG}, LampuMerah);
     if (vehicleAudio) vehicleAudio->BrakeDown();
@@ -119,6 +122,7 @@ void GameManager::TombolLampuRemMati() {
     // The tail lamps stay lit with the headlights: the class-wide flag decides, so a drive
     // that starts with it still set from the last one keeps them red until the headlights
     // have been switched on and off once.
+    remNyala_ = false;
     if (LampuOn) {
         Show(LampuNyalaBelakang, true);
         Wear({LampuBelakang, LampuBelakangG}, LampuMerah);
@@ -133,9 +137,35 @@ void GameManager::TombolLampuRemMati() {
 }
 
 // The reverse lamp shares the main tail-lamp glass; the second tail lamps stay as they are.
-void GameManager::TombolLampuMundur() { Wear({LampuBelakang}, LampuPutih); }
+void GameManager::TombolLampuMundur() {
+    mundurNyala_ = true;
+    Wear({LampuBelakang}, LampuPutih);
+}
 
-void GameManager::TombolLampuMundurMati() { Wear({LampuBelakang}, LampuOn ? LampuMerah : LampuMati); }
+void GameManager::TombolLampuMundurMati() {
+    mundurNyala_ = false;
+    Wear({LampuBelakang}, LampuOn ? LampuMerah : LampuMati);
+}
+
+// Every frame: the brake lamps and sound follow the brake target, the reverse lamp a
+// backward throttle target, whoever wrote them (pedal, keyboard, gamepad, a script). Only a
+// change of a target acts, and only when the lamp is not already in that state: the HUD
+// pedals also call the buttons' operations themselves, and the brake sound must start and
+// the release burst play once per press.
+void GameManager::CockpitFrame() {
+    const bool braking = GameInput::brakeAmount > 0.0f;
+    if (braking != remTarget_) {
+        remTarget_ = braking;
+        if (braking && !remNyala_) TombolLampuRem();
+        if (!braking && remNyala_) TombolLampuRemMati();
+    }
+    const bool reversing = GameInput::accelAmount < 0.0f;
+    if (reversing != mundurTarget_) {
+        mundurTarget_ = reversing;
+        if (reversing && !mundurNyala_) TombolLampuMundur();
+        if (!reversing && mundurNyala_) TombolLampuMundurMati();
+    }
+}
 
 // ---- turn signals and hazard lights -----------------------------------------------------
 
@@ -153,6 +183,7 @@ void GameManager::TombolLampuKiri() {
         // One signal at a time: the others' routines end at their next cycle.
         isKanan = false;
         isHazard = false;
+        StartRoutine(BlinkLampuReting(++retingGeneration_));
     }
     SndPlayer::playClick();
 }
@@ -170,6 +201,7 @@ void GameManager::TombolLampuKanan() {
         StartRoutine(BlinkKanan());
         isHazard = false;
         isKiri = false;
+        StartRoutine(BlinkLampuReting(++retingGeneration_));
     }
     SndPlayer::playClick();
 }
@@ -182,11 +214,36 @@ void GameManager::TombolLampuHazard() {
         StartRoutine(BlinkHazard());
         isKiri = false;
         isKanan = false;
+        StartRoutine(BlinkLampuReting(++retingGeneration_));
     } else {
         Show(Reting, false);
         Wear({LampuRetingKiri, LampuRetingKanan, LampuRetingKiriG, LampuRetingKananG}, LampuMati);
     }
     SndPlayer::playClick();
+}
+
+// The lenses of the signal that is on (both sides for the hazard lights) and the Reting
+// light, lit or dark.
+void GameManager::RetingLamps(bool lit) {
+    engine::Material* lens = lit ? LampuKuning : LampuMati;
+    if (isHazard || isKiri) Wear({LampuRetingKiri, LampuRetingKiriG}, lens);
+    if (isHazard || isKanan) Wear({LampuRetingKanan, LampuRetingKananG}, lens);
+    Show(Reting, lit);
+}
+
+// Blinks the vehicle's lamps in step with the indicator routine started beside it. One lamp
+// routine at a time: each switch-on takes a new generation and an older routine ends at its
+// next wake-up without touching a lamp, so a quick off-and-on never leaves two blinking out of
+// step. A signal switched off meanwhile has been put out by its button.
+engine::Routine GameManager::BlinkLampuReting(int generation) {
+    const auto current = [this, generation] { return generation == retingGeneration_ && (isKiri || isKanan || isHazard); };
+    while (current()) {
+        RetingLamps(true);
+        co_await engine::Wait::Seconds(kBlinkHalf);
+        if (!current()) break;
+        RetingLamps(false);
+        co_await engine::Wait::Seconds(kBlinkHalf);
+    }
 }
 
 // Each switch-on starts its own routine; one started earlier ends at its next cycle start
@@ -238,10 +295,16 @@ void GameManager::TombolSpecialHorn() {
 
 void GameManager::TombolWiper() {
     isWiper = !isWiper;
-    // A vehicle without wipers keeps the flag and shows nothing.
+    // A vehicle without wipers keeps the flag and shows nothing. Switched off, the blades
+    // finish their sweep and stop parked rather than where the switch caught them.
     if (vehicleWiper) {
         for (engine::AnimationController* blade : {animWiperKiri, animWiperKanan}) {
-            if (blade) blade->setEnabled(isWiper);
+            if (!blade) continue;
+            if (isWiper) {
+                WiperPark::Run(blade->gameObject());
+            } else {
+                WiperPark::Stop(blade->gameObject());
+            }
         }
         Show(SuaraWiper, isWiper);
     }

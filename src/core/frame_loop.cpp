@@ -188,6 +188,9 @@ void GameManager::OnFrame() {
         GameInput::brakeAmount = 0;
         GameInput::handbrakeAmount = 0;
     }
+
+    // After the finish has zeroed the targets, so the lamps go out with them.
+    CockpitFrame();
 }
 
 void GameManager::SembunyiKontrol() {

@@ -21,14 +21,14 @@ bool Joins(std::string_view code, char side) { return code.find(side) != std::st
 std::string PathOf(std::string_view code) { return "Icon/Road_" + std::string(code); }
 
 std::unique_ptr<engine::Texture> Make(std::string_view code) {
-    const bool top = Joins(code, '1'), right = Joins(code, '2'), bottom = Joins(code, '3'), left = Joins(code, '4');
+    const bool left = Joins(code, '1'), top = Joins(code, '2'), right = Joins(code, '3'), bottom = Joins(code, '4');
     const bool any = top || right || bottom || left;
     auto texture = std::make_unique<engine::Texture>(kSize, kSize, "Road_" + std::string(code));
     const float centre = kSize * 0.5f;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             // Pixel centre relative to the picture's centre; rows run bottom to top, so +dy is
-            // toward side 1.
+            // toward the top (north, side 2).
             const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
             const bool alongZ = std::fabs(dx) < kHalfRoad, alongX = std::fabs(dy) < kHalfRoad;
             const bool hub = any && alongZ && alongX;

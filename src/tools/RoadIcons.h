@@ -1,15 +1,18 @@
 // The grid map editor's road-piece icons, drawn in code and registered as built-in
-// resources "Icon/Road_<code>": the code lists the cell sides the piece joins.
+// resources "Icon/Road_<code>": the code lists the cell sides the piece joins, numbered as
+// the road maps and their pieces number them (content/roads/RoadMap.h), so an icon shows its
+// piece the way the piece lies in the tile.
 //
 // Sides, on the picture as on the grid seen from above (+x to the right, +z up, so rows,
 // which run along -z, go down the picture):
 //
-//           1 (top, +z: row j - 1)
-//   4 (left, -x: column i - 1)   2 (right, +x: column i + 1)
-//           3 (bottom, -z: row j + 1)
+//           2 (top, north, +z: row j - 1)
+//   1 (left, west, -x: column i - 1)   3 (right, east, +x: column i + 1)
+//           4 (bottom, south, -z: row j + 1)
 //
-// "Road_13" is the straight piece along z, "Road_24" the one along x, "Road_12" the turn
-// from top to right, "Road_1234" the crossing; "Road_0" is plain grass (an empty cell).
+// "Road_13" is the straight piece along x (west to east), "Road_24" the one along z,
+// "Road_12" the turn from west to north, "Road_1234" the crossing; "Road_0" is plain grass
+// (an empty cell).
 #pragma once
 #include "engine/render/Texture.h"
 

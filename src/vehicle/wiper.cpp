@@ -1,17 +1,19 @@
 #include "vehicle/wiper.h"
 
-#include "engine/animation/AnimationController.h"
-#include "engine/animation/ClipPlayer.h"
 #include "engine/scene/GameObject.h"
+#include "vehicle/WiperPark.h"
 
 namespace {
 
-// A blade animates with either a state controller or a single clip; both hold their pose
-// while disabled.
+// A blade animates with either a state controller or a single clip. Switched off it sweeps
+// on to its rest pose and stops there.
 void Animate(engine::GameObject* blade, bool on) {
     if (!blade || !engine::Object::IsAlive(blade)) return;
-    if (auto* animation = blade->GetComponent<engine::AnimationController>()) animation->setEnabled(on);
-    if (auto* clip = blade->GetComponent<engine::ClipPlayer>()) clip->setEnabled(on);
+    if (on) {
+        WiperPark::Run(*blade);
+    } else {
+        WiperPark::Stop(*blade);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A plain wiper switch for vehicles that carry their blades outside the rig: the button
-// toggles both blade animations and the wiper sound object. Stopping leaves the blades where
-// they are.
+// toggles both blade animations and the wiper sound object. Switched off, the blades finish
+// their sweep and stop at rest (WiperPark).
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"

@@ -5,6 +5,7 @@
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
 #include "content/roads/RoadMap.h"
+#include "content/roads/RoadMeshes.h"
 #include "engine/app/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -24,6 +25,7 @@
 #include "support/World.h"
 #include "tools/MapScript.h"
 #include "tools/PartScript.h"
+#include "tools/TextureManager.h"
 
 #include "support/Offscreen.h"
 
@@ -367,6 +369,50 @@ TEST(RoadBuilder, PiecesMeetOnTheRoadProfileWithoutSteps) {
                 EXPECT_NEAR(hit.point.y, expected, 0.005f) << "cell (" << cell.column << ", " << cell.row << ") at x " << x;
                 EXPECT_GT(hit.normal.y, 0.99f);
             }
+        }
+    }
+}
+
+// The editor paints a map with its icons, and the tiles are built from the pieces the map
+// names: an icon must show its piece's road leaving the cell on the same sides. Both are
+// looked at from above with north (+z) up: the icon's top row, the mesh's +z edge.
+TEST(RoadBuilder, EachIconShowsItsPieceLeavingTheCellOnTheSameSides) {
+    test::World world;
+    auto& icons = world.Add<TextureManager>("Editor");
+    const struct {
+        int id;   // the editor's icon id
+        const char* piece;
+    } pieces[] = {
+        {1, "Straight13"},   {2, "Straight24"},   {3, "Turn12"},       {4, "Turn23"},
+        {5, "Turn34"},       {6, "Turn41"},       {7, "ThreeWay123"},  {8, "ThreeWay234"},
+        {9, "ThreeWay341"},  {10, "ThreeWay412"}, {11, "fourway"},
+    };
+    const char* kSideNames[] = {"", "west", "north", "east", "south"};
+    for (const auto& p : pieces) {
+        SCOPED_TRACE(p.piece);
+        const engine::Texture* icon = icons.GetTextureByID(p.id);
+        ASSERT_NE(icon, nullptr);
+        const auto mesh = world::MakeRoadMesh({p.piece, 2});
+        ASSERT_NE(mesh, nullptr);
+        const int last = icon->width() - 1;
+        const engine::Color grass = icon->GetPixel(0, 0);   // corners are grass on every piece
+        for (int side = 1; side <= 4; ++side) {
+            SCOPED_TRACE(kSideNames[side]);
+            // Road pixels on the icon's edge toward that side.
+            bool iconLeaves = false;
+            for (int k = 0; k <= last; ++k) {
+                const int x = side == 1 ? 0 : side == 3 ? last : k;
+                const int y = side == 2 ? last : side == 4 ? 0 : k;
+                iconLeaves = iconLeaves || !(icon->GetPixel(x, y) == grass);
+            }
+            // Mesh vertices on the cell's edge toward that side (the cell spans ±25 m).
+            bool meshLeaves = false;
+            for (const engine::Vec3& v : mesh->positions) {
+                const float out = side == 1 ? -v.x : side == 2 ? v.z : side == 3 ? v.x : -v.z;
+                meshLeaves = meshLeaves || out > 24.99f;
+            }
+            EXPECT_EQ(meshLeaves, world::RoadMap::Connects({p.piece, 0, 0, 2}, side));
+            EXPECT_EQ(iconLeaves, meshLeaves);
         }
     }
 }

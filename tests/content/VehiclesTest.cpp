@@ -30,6 +30,7 @@
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/WheelCollider.h"
 #include "support/World.h"
+#include "vehicle/EngineSound.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/VehicleDoors.h"
 #include "vehicle/VehicleFeatured.h"
@@ -234,6 +235,11 @@ TEST(Vehicles, EachTemplateCarriesItsRigWiredToItsOwnParts) {
         ASSERT_NE(sound.engineLoop, nullptr);
         EXPECT_EQ(PathOf(sound.engineLoop->clip), "Sounds/EngineExterior");
         EXPECT_TRUE(sound.engineLoop->loop);
+        // The loop the vehicle audio plays is the one that swaps to the cab recording.
+        const auto* cab = sound.engineLoop->gameObject().GetComponent<EngineSound>();
+        ASSERT_NE(cab, nullptr);
+        EXPECT_EQ(PathOf(cab->audioClipInt), "Sounds/EngineInterior");
+        EXPECT_EQ(PathOf(cab->audioClipExt), "Sounds/EngineExterior");
         ASSERT_NE(sound.audioBrake, nullptr);
         EXPECT_EQ(PathOf(sound.audioBrake->clip), "Sounds/BrakeLoop");
         EXPECT_TRUE(sound.audioBrake->loop);

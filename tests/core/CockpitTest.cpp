@@ -1,6 +1,7 @@
 // The cockpit buttons: the lamp state machine on the vehicle's lenses and light objects, the
-// indicators' blinking, strobe, horns, brake sound, wipers, and the dashboard's colour
-// switches (ColorImg). The vehicle's rig is built in code with one material per lamp state,
+// indicators' and the turn lamps' blinking, the brake and reverse lamps following whatever
+// brakes or reverses, strobe, horns, brake sound, wipers parking at rest, and the
+// dashboard's colour switches (ColorImg). The vehicle's rig is built in code with one material per lamp state,
 // and stands in the scene as the player before the controller's creation and start run.
 #include "core/GameManager.h"
 
@@ -13,8 +14,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RawImage.h"
 #include "support/World.h"
+#include "vehicle/GameInput.h"
+#include "vehicle/KeyboardDriving.h"
+#include "vehicle/Transmisi.h"
 #include "vehicle/VehicleLamp.h"
 #include "vehicle/VehicleSound.h"
 #include "vehicle/VehicleWiper.h"
@@ -155,6 +160,16 @@ void MakeCockpit(test::World& world, Cockpit& c, bool withWipers = true) {
         for (int i = 0; i < 2; ++i) {
             GameObject& blade = part(i == 0 ? "wiper-kiri" : "wiper-kanan");
             c.blades[i] = &blade.AddComponent<engine::AnimationController>();
+            // The blade's sweep as the vehicles have it: 1.2 s a round, parked at both ends.
+            engine::AnimationClip sweep;
+            sweep.name = "Wiper";
+            sweep.length = 1.2f;
+            sweep.loop = true;
+            engine::TransformTrack arm;
+            arm.rotation = {{0.0f, {0, 0, 0}}, {0.6f, {0, 0, 75}}, {1.2f, {0, 0, 0}}};
+            sweep.tracks.push_back(arm);
+            c.blades[i]->states.push_back(sweep);
+            c.blades[i]->defaultState = "Wiper";
             c.blades[i]->setEnabled(false);
         }
         wiper.WiperKiri = &c.blades[0]->gameObject();
@@ -348,6 +363,116 @@ TEST(CockpitBlink, TheIndicatorAlternatesEveryFifthOfASecond) {
     EXPECT_EQ(gm.IndRetingKiri->color, gm.yellowColor);
 }
 
+TEST(CockpitBlink, TheVehiclesTurnLampsBlinkInStepWithTheLastSwitchOn) {
+    using P = Press;
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;   // 0.05 s apart
+        const char* lit;              // the lenses in the lit half of a cycle (dark: all off)
+        bool blinks;                  // the Reting light goes with them
+    };
+    const Case cases[] = {
+        {"left", {P::Kiri}, "oooyyoo", true},
+        {"right", {P::Kanan}, "oooooyy", true},
+        {"hazard", {P::Hazard}, "oooyyyy", true},
+        {"left then right", {P::Kiri, P::Kanan}, "oooooyy", true},
+        {"hazard then left", {P::Hazard, P::Kiri}, "oooyyoo", true},
+        // Off and on again inside one half: the first switch-on must not blink along out of step.
+        {"left off and on again", {P::Kiri, P::Kiri, P::Kiri}, "oooyyoo", true},
+        {"left on and off", {P::Kiri, P::Kiri}, "ooooooo", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::World world;
+        Cockpit c;
+        MakeCockpit(world, c);
+        for (std::size_t i = 0; i < k.presses.size(); ++i) {
+            if (i > 0) world.RunSeconds(0.05);
+            Do(*c.gm, k.presses[i]);
+        }
+        // Halfway through each half of the next two cycles after the last press.
+        double at = 0;
+        for (double sample : {0.15, 0.35, 0.55, 0.75}) {
+            world.RunSeconds(sample - at);
+            at = sample;
+            const bool litHalf = static_cast<int>(sample / 0.2) % 2 == 0;
+            SCOPED_TRACE(sample);
+            EXPECT_EQ(Lenses(c), litHalf ? k.lit : "ooooooo");
+            EXPECT_EQ(c.reting->activeSelf(), litHalf && k.blinks);
+        }
+    }
+}
+
+// Whatever brakes or reverses lights the lamps as the HUD pedals do: the keyboard, the pad's
+// button and trigger, a target written by anything else, and the pedal itself, which calls
+// the lamp operations besides writing its target.
+TEST(CockpitLamps, BrakeAndReverseLampsFollowEveryWayOfBrakingAndReversing) {
+    struct Case {
+        const char* what;
+        bool reverse;   // the reverse lamp, else the brake lamps and sound
+        std::function<void(GameManager&, bool)> hold;
+    };
+    const auto key = [](const char* name) {
+        return [name](GameManager&, bool down) { engine::Input::SetKey(name, down); };
+    };
+    const Case cases[] = {
+        {"keyboard S", false, key("s")},
+        {"gamepad B", false, key("joystick 1 button 1")},
+        {"gamepad left trigger", false, [](GameManager&, bool down) { engine::Input::SetJoystickAxis(1, 2, down ? 1.0f : -1.0f); }},
+        {"brake target from elsewhere", false, [](GameManager&, bool down) { GameInput::brakeAmount = down ? 1.0f : 0.0f; }},
+        {"HUD brake pedal", false,
+         [](GameManager& gm, bool down) {
+             GameInput::brakeAmount = down ? 1.0f : 0.0f;
+             down ? gm.TombolLampuRem() : gm.TombolLampuRemMati();
+         }},
+        {"keyboard W in R", true, key("w")},
+        {"gamepad right trigger in R", true, [](GameManager&, bool down) { engine::Input::SetJoystickAxis(1, 5, down ? 1.0f : -1.0f); }},
+        {"reverse target from elsewhere", true, [](GameManager&, bool down) { GameInput::accelAmount = down ? -1.0f : 0.0f; }},
+        {"HUD reverse pedal", true,
+         [](GameManager& gm, bool down) {
+             GameInput::accelAmount = down ? -1.0f : 0.0f;
+             down ? gm.TombolLampuMundur() : gm.TombolLampuMundurMati();
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        VehicleLamp::LampuOn = false;
+        GameInput::accelAmount = GameInput::brakeAmount = 0;
+        engine::Input::Reset();
+        test::World world;
+        Cockpit c;
+        MakeCockpit(world, c);
+        // The HUD's keyboard driving with a gear selector in R.
+        GameObject& hud = world.Object("HUD");
+        auto& gears = world.Object("Transmisi", {}, &hud.transform()).AddComponent<Transmisi>();
+        gears.Maju = &world.Object("Maju", {}, &hud.transform());
+        gears.Mundur = &world.Object("Mundur", {}, &hud.transform());
+        gears.Netral = &world.Object("Netral", {}, &hud.transform());
+        world.Object("Keyboard", {}, &hud.transform()).AddComponent<KeyboardDriving>().transmisi = &gears;
+        world.RunFrames(1);
+        gears.buttonR();
+        world.RunFrames(1);
+
+        k.hold(*c.gm, true);
+        world.RunFrames(2);
+        EXPECT_EQ(Lenses(c), k.reverse ? "owooooo" : "orroooo");
+        EXPECT_EQ(Lights(c), k.reverse ? "0000" : "0100");
+        EXPECT_EQ(c.brakeSource->isPlaying(), !k.reverse);
+        world.RunSeconds(0.5);   // held: nothing switches again
+        EXPECT_EQ(Lenses(c), k.reverse ? "owooooo" : "orroooo");
+
+        k.hold(*c.gm, false);
+        world.RunFrames(2);
+        EXPECT_EQ(Lenses(c), "ooooooo");
+        EXPECT_EQ(Lights(c), "0000");
+        EXPECT_FALSE(c.brakeSource->isPlaying());
+        // The burst of air at a brake's release, once.
+        EXPECT_EQ(c.engineSource->oneShotsPlaying(), k.reverse ? 0 : 1);
+    }
+    engine::Input::Reset();
+    GameInput::accelAmount = GameInput::brakeAmount = 0;
+}
+
 TEST(CockpitSounds, HornsAndTheBrakeSoundPlayOnTheVehicle) {
     test::World world;
     Cockpit c;
@@ -388,6 +513,29 @@ TEST(CockpitSwitches, StrobeAndWipersToggleAndAVehicleWithoutWipersShowsNothing)
     MakeCockpit(bare, noWipers, false);
     noWipers.gm->TombolWiper();
     EXPECT_TRUE(noWipers.gm->isWiper);
+}
+
+TEST(CockpitSwitches, WipersSwitchedOffMidSweepFinishItAndRestParked) {
+    test::World world;
+    Cockpit c;
+    MakeCockpit(world, c);
+    GameManager& gm = *c.gm;
+    const auto fromRest = [](const engine::AnimationController* blade) {
+        return engine::Angle(blade->transform().localRotation(), engine::Quat(1, 0, 0, 0));
+    };
+    gm.TombolWiper();
+    world.RunSeconds(0.3);   // on the way up
+    const float caught = fromRest(c.blades[0]);
+    ASSERT_GT(caught, 20.0f);
+    gm.TombolWiper();
+    EXPECT_FALSE(c.wiperSound->activeSelf());
+    world.RunSeconds(0.2);
+    EXPECT_GT(fromRest(c.blades[0]), caught + 10.0f) << "the blade froze where the switch caught it";
+    world.RunSeconds(0.8);   // the round ends at 1.2 s
+    for (const engine::AnimationController* blade : c.blades) {
+        EXPECT_LT(fromRest(blade), 0.01f);
+        EXPECT_FALSE(blade->enabled());
+    }
 }
 
 // ---- ColorImg --------------------------------------------------------------------------

@@ -21,12 +21,12 @@ bool IsRoad(const Texture& icon, int x, int y) { return !(icon.GetPixel(x, y) ==
 TEST(RoadIcons, EachPictureJoinsTheSidesItsCodeNames) {
     constexpr int kLast = RoadIcons::kSize - 1;
     constexpr int kOffCentre = RoadIcons::kSize / 2 - 6;   // on the road, beside its centre line
-    // Side 1 is the top edge (+z), 2 the right (+x), 3 the bottom, 4 the left. Rows of a
-    // texture run bottom to top.
+    // As the road maps number them: side 1 is the left edge (west, -x), 2 the top (north,
+    // +z), 3 the right, 4 the bottom. Rows of a texture run bottom to top.
     const struct {
         char side;
         int x, y;
-    } edges[] = {{'1', kOffCentre, kLast}, {'2', kLast, kOffCentre}, {'3', kOffCentre, 0}, {'4', 0, kOffCentre}};
+    } edges[] = {{'1', 0, kOffCentre}, {'2', kOffCentre, kLast}, {'3', kLast, kOffCentre}, {'4', kOffCentre, 0}};
     for (std::string_view code : RoadIcons::kCodes) {
         SCOPED_TRACE(std::string(code));
         auto icon = RoadIcons::Make(code);

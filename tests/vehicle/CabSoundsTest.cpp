@@ -1,7 +1,9 @@
 // The cab's sounds: the engine loop swapping between its interior and exterior clip with the
-// camera view, the plain wiper switch, and the horn sensor that sounds at something within
-// 8 m ahead and then waits before it may sound again.
+// camera view, the plain wiper switch (its blades park at the end of their sweep), and the
+// horn sensor that sounds at something within 8 m ahead and then waits before it may sound
+// again.
 #include "cameras/CameraController.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
@@ -97,43 +99,96 @@ TEST_F(EngineSoundTest, APlayingLoopIsStoppedOnlyWhenItsClipChanges) {
 
 // ---- wiper ----------------------------------------------------------------------------------
 
-TEST(WiperSwitch, TogglesBothBladesAndTheSoundAndStopsTheBladesWhereTheyAre) {
-    test::World world;
-    wiper& switchBox = world.Add<wiper>("Dashboard");
-    engine::ClipPlayer* players[2] = {};
-    GameObject* blades[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        blades[i] = &world.Object(i == 0 ? "wiper-kiri" : "wiper-kanan");
-        auto& player = blades[i]->AddComponent<engine::ClipPlayer>();
-        player.clip.length = 1.0f;
-        player.clip.loop = true;
-        engine::TransformTrack swing;
-        swing.rotation = {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 80}}, {1.0f, {0, 0, 0}}};
-        player.clip.tracks.push_back(swing);
-        player.setEnabled(false);
-        players[i] = &player;
-    }
-    GameObject& sound = world.Object("wiper_Suara");
-    sound.SetActive(false);
-    switchBox.Wiper1 = blades[0];
-    switchBox.Wiper2 = blades[1];
-    switchBox.Suara = &sound;
-
-    switchBox.TombolWiper();
-    EXPECT_TRUE(switchBox.isWiper);
-    EXPECT_TRUE(players[0]->enabled() && players[1]->enabled());
-    EXPECT_TRUE(sound.activeSelf());
-    world.RunSeconds(0.3);
-    const engine::Quat swept = blades[0]->transform().localRotation();
-    EXPECT_GT(engine::Angle(swept, engine::Quat(1, 0, 0, 0)), 10.0f);
-
-    switchBox.TombolWiper();
-    EXPECT_FALSE(switchBox.isWiper);
-    EXPECT_FALSE(players[0]->enabled() || players[1]->enabled());
-    EXPECT_FALSE(sound.activeSelf());
-    world.RunSeconds(0.3);
-    EXPECT_LT(engine::Angle(blades[0]->transform().localRotation(), swept), 0.01f);
+// A blade's sweep, 1 s a round: parked (no turn), 80 degrees about z at the half, parked.
+engine::AnimationClip Sweep() {
+    engine::AnimationClip clip;
+    clip.name = "Wiper";
+    clip.length = 1.0f;
+    clip.loop = true;
+    engine::TransformTrack swing;
+    swing.rotation = {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 80}}, {1.0f, {0, 0, 0}}};
+    clip.tracks.push_back(swing);
+    return clip;
 }
+
+float FromRest(const GameObject& blade) { return engine::Angle(blade.transform().localRotation(), engine::Quat(1, 0, 0, 0)); }
+
+// Blades move by a single clip or by a state controller; both are switched the same way.
+class WiperSwitchTest : public ::testing::TestWithParam<bool> {
+protected:
+    WiperSwitchTest() {
+        switchBox = &world.Add<wiper>("Dashboard");
+        for (int i = 0; i < 2; ++i) {
+            blades[i] = &world.Object(i == 0 ? "wiper-kiri" : "wiper-kanan");
+            engine::Behaviour* animation = nullptr;
+            if (GetParam()) {
+                auto& states = blades[i]->AddComponent<engine::AnimationController>();
+                states.states.push_back(Sweep());
+                states.defaultState = "Wiper";
+                animation = &states;
+            } else {
+                auto& player = blades[i]->AddComponent<engine::ClipPlayer>();
+                player.clip = Sweep();
+                animation = &player;
+            }
+            animation->setEnabled(false);
+            animations[i] = animation;
+        }
+        sound = &world.Object("wiper_Suara");
+        sound->SetActive(false);
+        switchBox->Wiper1 = blades[0];
+        switchBox->Wiper2 = blades[1];
+        switchBox->Suara = sound;
+    }
+
+    test::World world;
+    wiper* switchBox = nullptr;
+    GameObject* blades[2] = {};
+    engine::Behaviour* animations[2] = {};
+    GameObject* sound = nullptr;
+};
+
+TEST_P(WiperSwitchTest, SwitchedOffMidSweepTheBladesFinishTheirRoundAndRestParked) {
+    switchBox->TombolWiper();
+    EXPECT_TRUE(switchBox->isWiper);
+    EXPECT_TRUE(animations[0]->enabled() && animations[1]->enabled());
+    EXPECT_TRUE(sound->activeSelf());
+    world.RunSeconds(1.3);   // into the second round
+    const float caught = FromRest(*blades[0]);
+    EXPECT_GT(caught, 10.0f);
+
+    switchBox->TombolWiper();
+    EXPECT_FALSE(switchBox->isWiper);
+    EXPECT_FALSE(sound->activeSelf());
+    world.RunSeconds(0.1);
+    EXPECT_GT(FromRest(*blades[0]), caught + 5.0f) << "the blade froze where the switch caught it";
+    world.RunSeconds(0.65);   // past the end of the round
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(FromRest(*blades[i]), 0.01f) << "blade " << i;
+        EXPECT_FALSE(animations[i]->enabled()) << "blade " << i;
+    }
+    world.RunSeconds(0.5);
+    EXPECT_LT(FromRest(*blades[0]), 0.01f);
+
+    // On again: the sweep starts from rest.
+    switchBox->TombolWiper();
+    world.RunSeconds(0.25);
+    EXPECT_NEAR(FromRest(*blades[0]), 40.0f, 3.0f);
+}
+
+TEST_P(WiperSwitchTest, SwitchedBackOnWhileParkingTheBladesKeepSweeping) {
+    switchBox->TombolWiper();
+    world.RunSeconds(0.3);
+    switchBox->TombolWiper();
+    world.RunSeconds(0.2);
+    switchBox->TombolWiper();
+    world.RunSeconds(0.6);   // past where the first round would have parked them
+    EXPECT_TRUE(animations[0]->enabled());
+    EXPECT_GT(FromRest(*blades[0]), 10.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BladeAnimations, WiperSwitchTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "StateController" : "ClipPlayer"; });
 
 TEST(WiperSwitch, WorksWithoutBladesOrSound) {
     test::World world;

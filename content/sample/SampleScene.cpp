@@ -6,7 +6,7 @@
 //
 // World frame: left-handed, y up, the road runs along +x, the camera looks down +z.
 // Everything here is made from fixed numbers, so every build writes the same bytes.
-#include "sample_scene.h"
+#include "content/sample/SampleScene.h"
 
 #include "content/common/Assets.h"
 #include "content/common/UiKit.h"
@@ -34,9 +34,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "tools/SampleBeacon.h"
-#include "tools/SampleLamp.h"
-#include "tools/SampleSun.h"
+#include "sample/SampleBeacon.h"
+#include "sample/SampleLamp.h"
+#include "sample/SampleSun.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/SampleLamp.h"
+#include "sample/SampleLamp.h"
 
 #include "engine/app/Log.h"
 #include "engine/render/Light.h"

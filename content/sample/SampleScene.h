@@ -1,4 +1,5 @@
-// The sample scene that `make run` shows, and the asset files it names.
+// The "Sample" scene, the engine's test ground (`lintas --scene Sample`), and the asset files
+// it names. Its components live in src/sample/, so the game can load it.
 #pragma once
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "tools/SampleSun.h"
+#include "sample/SampleSun.h"
 
 #include "engine/render/Light.h"
 #include "engine/ui/Text.h"

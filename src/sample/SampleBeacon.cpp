@@ -1,4 +1,4 @@
-#include "tools/SampleBeacon.h"
+#include "sample/SampleBeacon.h"
 
 #include "engine/app/Log.h"
 #include "engine/time/Time.h"
