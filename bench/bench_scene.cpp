@@ -41,6 +41,29 @@ void BM_FrameDispatch10k(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDispatch10k)->Unit(benchmark::kMicrosecond);
 
+// An input stage: steps before the others in each physics step.
+class BenchInputTicker : public BenchTicker {
+protected:
+    int physicsStepOrder() const override { return engine::PhysicsStepOrder::kInput; }
+};
+ENGINE_REGISTER_TYPE(BenchInputTicker)
+
+// The same 10,000 components with one in ten an input stage: each physics step walks the
+// tick list once per order (here two).
+void BM_FrameDispatch10kTwoStepOrders(benchmark::State& state) {
+    engine::MainLoop::Shutdown();
+    for (int i = 0; i < 1000; ++i) {
+        auto& o = engine::GameObject::Create("Ticker");
+        o.AddComponent<BenchInputTicker>();
+        for (int k = 1; k < 10; ++k) o.AddComponent<BenchTicker>();
+    }
+    engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);  // starts
+    for (auto _ : state) engine::MainLoop::RunFrame(engine::MainLoop::kDefaultDelta);
+    state.counters["components"] = 10000;
+    engine::MainLoop::Shutdown();
+}
+BENCHMARK(BM_FrameDispatch10kTwoStepOrders)->Unit(benchmark::kMicrosecond);
+
 // Instantiating a 50-object template (a vehicle-sized hierarchy) and destroying the copy.
 void BM_Instantiate50(benchmark::State& state) {
     engine::MainLoop::Shutdown();

@@ -5,9 +5,12 @@
 //   lintas-world road-map --tile N --print        one tile's road grid map drawn in text
 //
 // A build is written beside DIR first and renamed at the end, so a failed build never
-// leaves half a world behind. The road grid maps are read from content/roads of the source
-// tree unless --roads names another folder.
+// leaves half a world behind, and its temporary folder is removed on every failure. DIR must
+// be new, empty or a world written before (it holds world-manifest.json): the build replaces
+// it whole, so a folder holding anything else, or a file, is refused. The road grid maps are
+// read from content/roads of the source tree unless --roads names another folder.
 #include "content/common/Assets.h"
+#include "content/common/WorldManifest.h"
 #include "content/common/WorldPlan.h"
 #include "content/liveries/Liveries.h"
 #include "content/play/MenuScene.h"
@@ -22,45 +25,25 @@
 #include "engine/app/Paths.h"
 #include "engine/resources/Resources.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kSourceRoads = LINTAS_CONTENT_DIR "/roads";
-constexpr const char* kManifest = "world-manifest.json";
-
-// FNV-1a over a file's bytes (empty input for a missing file), as hex text.
-std::string HashOf(const fs::path& file, std::string_view salt = {}) {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](unsigned char c) {
-        h ^= c;
-        h *= 1099511628211ull;
-    };
-    for (char c : salt) mix(static_cast<unsigned char>(c));
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> buffer(1 << 16);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) mix(static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)]));
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
+// Marks the folder a build writes into before it becomes the world. A folder beside the
+// world that carries it is a leftover of a build that was interrupted, and may go.
+constexpr const char* kStagingMarker = ".lintas-world-staging";
 
 // Every file below `root`, as paths relative to it.
 std::set<std::string> FilesBelow(const fs::path& root) {
@@ -73,42 +56,15 @@ std::set<std::string> FilesBelow(const fs::path& root) {
 }
 
 // The tiles are the slow part of a build. A tile whose inputs (this builder and the tile's
-// road map) are the ones the previous world was built from is copied from it instead of
-// being made again; the manifest in the data folder records each tile's inputs and files.
-// The builder writes the same bytes for the same inputs, so a copy equals a rebuild.
-struct TileRecord {
-    std::string key;
-    std::vector<std::string> files;
-};
-
-std::map<int, TileRecord> ReadManifest(const fs::path& out) {
-    std::map<int, TileRecord> tiles;
-    std::ifstream in(out / kManifest);
-    if (!in) return tiles;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("tiles") || !j["tiles"].is_object()) return tiles;
-    for (const auto& [name, record] : j["tiles"].items()) {
-        if (!record.is_object() || !record.contains("key") || !record.contains("files")) continue;
-        if (!record["key"].is_string() || !record["files"].is_array()) continue;
-        TileRecord r;
-        r.key = record["key"].get<std::string>();
-        for (const auto& f : record["files"]) {
-            if (f.is_string() && engine::Paths::IsSafeRelative(f.get<std::string>())) r.files.push_back(f.get<std::string>());
-        }
-        tiles[std::atoi(name.c_str())] = std::move(r);
-    }
-    return tiles;
-}
-
-bool CopyTile(const fs::path& from, const fs::path& to, const TileRecord& record) {
+// road map) are the ones the previous world was built from, and whose files there are still
+// the ones written, is copied from it instead of being made again. The builder writes the
+// same bytes for the same inputs, so a copy equals a rebuild.
+bool CopyTile(const fs::path& from, const fs::path& to, const world::TileRecord& record) {
     std::error_code ec;
-    for (const std::string& f : record.files) {
-        if (!fs::exists(from / f)) return false;
-    }
-    for (const std::string& f : record.files) {
-        if (fs::exists(to / f)) continue;   // shared files another tile brought already
-        fs::create_directories((to / f).parent_path(), ec);
-        fs::copy_file(from / f, to / f, ec);
+    for (const world::WorldFile& f : record.files) {
+        if (fs::exists(to / f.path)) continue;   // shared files another tile brought already
+        fs::create_directories((to / f.path).parent_path(), ec);
+        fs::copy_file(from / f.path, to / f.path, ec);
         if (ec) return false;
     }
     return true;
@@ -121,63 +77,149 @@ bool WriteWorld(const fs::path& staging, const fs::path& out, const fs::path& ro
     bool ok = WriteSampleScene(staging) && WriteLiveries(staging) && WriteSounds(staging);
     ok = ok && world::WriteVehicles(assets) && world::WriteTraffic(assets);
 
-    const std::string builder = HashOf("/proc/self/exe");
-    const std::map<int, TileRecord> previous = ReadManifest(out);
-    nlohmann::json manifest = {{"builder", builder}, {"tiles", nlohmann::json::object()}};
+    const std::string builder = world::HashFile("/proc/self/exe");
+    const std::map<int, world::TileRecord> previous = world::ReadManifest(out);
+    std::map<int, world::TileRecord> tiles;
     for (int tile = 1; ok && tile <= world::kTiles; ++tile) {
-        TileRecord record;
-        record.key = HashOf(world::RoadMapFile(tile, roads), builder);
+        world::TileRecord record;
+        record.key = world::HashFile(world::RoadMapFile(tile, roads), builder);
         auto old = previous.find(tile);
-        if (old != previous.end() && old->second.key == record.key && CopyTile(out, staging, old->second)) {
+        std::string damage;
+        const bool same = old != previous.end() && old->second.key == record.key;
+        if (same && world::TileIntact(out, old->second, damage) && CopyTile(out, staging, old->second)) {
             std::printf("lintas-world: tile %d unchanged\n", tile);
             record.files = old->second.files;
         } else {
+            if (!damage.empty()) std::printf("lintas-world: tile %d is made again: %s\n", tile, damage.c_str());
             std::printf("lintas-world: tile %d\n", tile);
             std::fflush(stdout);
             const std::set<std::string> before = FilesBelow(staging);
             ok = world::WriteTile(assets, tile, scenes, roads);
             for (const std::string& f : FilesBelow(staging)) {
-                if (!before.contains(f)) record.files.push_back(f);
+                if (!before.contains(f)) record.files.push_back(world::RecordFile(staging, f));
             }
         }
-        manifest["tiles"][std::to_string(tile)] = {{"key", record.key}, {"files", record.files}};
+        tiles[tile] = std::move(record);
     }
     ok = ok && world::WritePlayScene(assets, scenes) && world::WriteMenuScene(assets, scenes);
     engine::MainLoop::Shutdown();
-    if (ok && assets.ok()) {
-        std::ofstream file(staging / kManifest, std::ios::binary);
-        file << manifest.dump(1) << '\n';
-        ok = static_cast<bool>(file);
-    }
-    return ok && assets.ok();
+    ok = ok && assets.ok() && world::WriteManifest(staging, builder, tiles);
+    return ok;
 }
 
-int Build(const fs::path& out, const fs::path& roads) {
-    fs::path staging = out;
-    staging += ".building";
+// The folder "--out" names, absolute and without a trailing separator: "data/" and "." name
+// the folder itself, so the build's own folders go beside it, not into it. Empty, after a
+// message, when the build must not replace what is there: a file, or a folder that holds
+// something other than a world.
+fs::path OutFolder(const std::string& argument) {
+    if (argument.empty()) {
+        std::fprintf(stderr, "lintas-world: --out needs a folder\n");
+        return {};
+    }
     std::error_code ec;
-    fs::remove_all(staging, ec);
-    fs::create_directories(staging / "scenes", ec);
-    fs::create_directories(staging / "resources", ec);
+    fs::path out = fs::absolute(argument, ec).lexically_normal();
+    if (!ec && !out.has_filename()) out = out.parent_path();  // "/a/b/" -> "/a/b"
+    // A link is followed: the world goes where it points, and the link stays.
+    std::error_code absent;  // a path that does not exist yet is no error
+    if (!ec && fs::is_symlink(fs::symlink_status(out, absent))) out = fs::canonical(out, ec);
     if (ec) {
-        std::fprintf(stderr, "lintas-world: cannot create %s: %s\n", staging.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "lintas-world: cannot use \"%s\" as the world folder: %s\n", argument.c_str(), ec.message().c_str());
+        return {};
+    }
+    if (out == out.root_path()) {
+        std::fprintf(stderr, "lintas-world: the world cannot replace %s; give a folder of its own\n", out.c_str());
+        return {};
+    }
+    const fs::file_status status = fs::status(out, ec);
+    if (!fs::exists(status)) return out;
+    if (!fs::is_directory(status)) {
+        std::fprintf(stderr, "lintas-world: %s is a file, not a folder; nothing was written (the world goes into a new or empty folder)\n", out.c_str());
+        return {};
+    }
+    if (!fs::is_empty(out, ec) && !fs::is_regular_file(out / world::kManifestFile, ec)) {
+        std::fprintf(stderr,
+                     "lintas-world: %s holds files but no world (no %s); nothing was written. Give a new or empty "
+                     "folder, or the folder of a world to build again\n",
+                     out.c_str(), world::kManifestFile);
+        return {};
+    }
+    return out;
+}
+
+// The first of out+suffix, out+suffix+"-2", ... that is free. With `reclaim`, a folder there
+// that carries the staging marker is taken as free and emptied (an interrupted build left it);
+// anything else is never touched.
+fs::path FreeSibling(const fs::path& out, const std::string& suffix, bool reclaim) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path candidate = out;
+        candidate += suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+        if (reclaim && fs::is_directory(fs::symlink_status(candidate, ec)) && fs::exists(candidate / kStagingMarker, ec)) {
+            fs::remove_all(candidate, ec);
+            if (!ec) return candidate;
+        }
+    }
+}
+
+// Removes the staging folder on every way out of a build that did not finish.
+struct StagingGuard {
+    fs::path folder;
+    ~StagingGuard() {
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+};
+
+int Build(const std::string& argument, const fs::path& roads) {
+    const fs::path out = OutFolder(argument);
+    if (out.empty()) return 1;
+    StagingGuard guard{FreeSibling(out, ".building", true)};
+    const fs::path& staging = guard.folder;
+    std::error_code ec;
+    fs::create_directories(staging / "scenes", ec);
+    if (!ec) fs::create_directories(staging / "resources", ec);
+    if (!ec) std::ofstream(staging / kStagingMarker).put('\n');
+    if (ec || !fs::exists(staging / kStagingMarker)) {
+        std::fprintf(stderr, "lintas-world: cannot create %s: %s\n", staging.c_str(), ec ? ec.message().c_str() : "cannot write in it");
         return 1;
     }
-    if (!WriteWorld(staging, out, roads)) {
-        fs::remove_all(staging, ec);
+    bool written = false;
+    try {
+        written = WriteWorld(staging, out, roads);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lintas-world: %s\n", e.what());
+    }
+    if (!written) {
         std::fprintf(stderr, "lintas-world: the world was not written (see the errors above); %s is unchanged\n", out.c_str());
         return 1;
     }
-    fs::path old = out;
-    old += ".old";
-    fs::remove_all(old, ec);
-    if (fs::exists(out)) fs::rename(out, old, ec);
+
+    // The previous world steps aside under a free name, the new one takes its place, and only
+    // then is the previous one removed: a failure in between leaves the previous world whole.
+    fs::remove(staging / kStagingMarker, ec);
+    fs::path old;
+    if (fs::exists(fs::symlink_status(out, ec))) {
+        old = FreeSibling(out, ".old", false);
+        fs::rename(out, old, ec);
+        if (ec) {
+            std::fprintf(stderr, "lintas-world: cannot move the previous world in %s aside: %s; it is unchanged\n", out.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
     fs::rename(staging, out, ec);
     if (ec) {
         std::fprintf(stderr, "lintas-world: cannot move the world into %s: %s\n", out.c_str(), ec.message().c_str());
+        std::error_code back;
+        if (!old.empty()) fs::rename(old, out, back);
+        if (back) std::fprintf(stderr, "lintas-world: the previous world is in %s\n", old.c_str());
         return 1;
     }
-    fs::remove_all(old, ec);
+    guard.folder.clear();
+    if (!old.empty()) {
+        fs::remove_all(old, ec);
+        if (ec) std::fprintf(stderr, "lintas-world: warning: cannot remove the previous world in %s: %s\n", old.c_str(), ec.message().c_str());
+    }
     std::printf("lintas-world: world written to %s\n", out.c_str());
     return 0;
 }

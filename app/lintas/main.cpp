@@ -169,6 +169,16 @@ int Run(const Options& o) {
 
     engine::SceneManager::LoadScene(o.scene);
     engine::MainLoop::RunFrame(0.0f);  // the load completes at the end of this first frame
+    if (!engine::SceneManager::IsLoaded(o.scene)) {
+        // The file is there but was refused (its error line is above): nothing would be drawn,
+        // and a script or a check must not read a black screen as a start.
+        std::fprintf(stderr, "lintas: the start scene \"%s\" cannot be loaded (%s)\n", o.scene.c_str(),
+                     engine::SceneManager::SceneFile(o.scene).c_str());
+        engine::MainLoop::Shutdown();
+        renderer.reset();
+        window.reset();
+        return 1;
+    }
     int code = 0;
     if (!o.script.empty()) {
         // The script steps the frames itself: on the virtual clock, or between real frames.

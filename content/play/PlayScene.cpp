@@ -4,11 +4,16 @@
 // the HUD for a phone held in landscape (reference 1280 × 720, readable on a desktop):
 //
 //   top bar        home, hide controls, route, wallet, trip pay, four camera buttons
-//   bottom left    the steering wheel, or the two steering buttons in the buttons mode
-//   bottom centre  speedometer and rev counter with needles, gear and rpm, indicators
+//   under the bar  the dashboard lamps in the middle, speedometer and rev counter right
+//   left           the cockpit keys above the steering wheel (or the two steering buttons)
 //   bottom right   gear selector P R N D, handbrake, brake and the pedal of the gear
 //   hidden         context buttons, the go-on, finish, fuel-limit, shop and warning cards
 //   over all       the screen fade, and over it the loading screen with its bar
+//
+// The middle of the screen below the dashboard lamps (kClearCentre) holds no HUD: the chase
+// camera shows the vehicle there and the driver's seat the turning cab wheel. The gear and
+// handbrake warnings come up in the free band between the cockpit keys, the gear selector
+// and the gauges, over no control.
 //
 // UI positions are reference pixels from the bottom-left corner of their parent, y up.
 // World positions are metres in the world frame of content/common/WorldPlan.h.
@@ -156,7 +161,24 @@ Color PaintKey(Vec2 p) {
     return {0.32f, 0.34f, 0.38f, 0.62f};
 }
 
-Color PaintDot(Vec2 p) { return glm::length(p) < 0.9f ? Color::White() : Color::Clear(); }
+// The parking-brake lamp: a P in a ring between two brackets, "(P)", drawn as strokes in a
+// dull red-grey. The gear selector tints it white when the handbrake is released, which
+// leaves it as dim as the other lamps out; red when engaged, which lights it red.
+Color PaintParkingBrake(Vec2 p) {
+    const Color stroke{0.62f, 0.5f, 0.5f, 0.85f};
+    const float r = glm::length(p);
+    if (std::fabs(r - 0.56f) < 0.075f) return stroke;                          // the ring
+    // The brackets: arcs of a wider circle left and right, 55 degrees either side of level.
+    const float level = std::fabs(std::atan2(p.y, std::fabs(p.x))) * engine::kRadToDeg;
+    if (std::fabs(r - 0.86f) < 0.065f && level < 55.0f) return stroke;
+    // The P: a stem and a bowl on its upper half.
+    if (std::fabs(p.x + 0.13f) < 0.06f && std::fabs(p.y) < 0.32f) return stroke;
+    const Vec2 bowl{-0.07f, 0.14f};
+    const Vec2 q = p - bowl;
+    if (q.x > 0 && std::fabs(glm::length(q * Vec2(0.9f, 1.05f)) - 0.155f) < 0.05f) return stroke;
+    if (q.x <= 0 && q.x > -0.08f && std::fabs(std::fabs(q.y) - 0.15f) < 0.05f) return stroke;
+    return Color::Clear();
+}
 
 // Turn-signal arrow pointing left (`mirror`: right).
 Color PaintArrow(Vec2 p, bool mirror) {
@@ -184,7 +206,7 @@ struct Pictures {
     engine::Texture* gauge = nullptr;
     engine::Texture* needle = nullptr;
     engine::Texture* key = nullptr;
-    engine::Texture* dot = nullptr;
+    engine::Texture* parking = nullptr;
     engine::Texture* left = nullptr;
     engine::Texture* right = nullptr;
     engine::Texture* lamp = nullptr;
@@ -197,12 +219,12 @@ Pictures MakePictures(Assets& assets) {
     p.gauge = assets.Texture("Textures/HUD/Gauge", Picture(256, 256, "Gauge", PaintGauge));
     p.needle = assets.Texture("Textures/HUD/Needle", Picture(16, 128, "Needle", PaintNeedle));
     p.key = assets.Texture("Textures/HUD/Key", Picture(128, 128, "Key", PaintKey));
-    p.dot = assets.Texture("Textures/HUD/Dot", Picture(64, 64, "Dot", PaintDot));
+    p.parking = assets.Texture("Textures/HUD/ParkingBrake", Picture(64, 64, "ParkingBrake", PaintParkingBrake));
     p.left = assets.Texture("Textures/HUD/ArrowLeft", Picture(64, 64, "ArrowLeft", [](Vec2 v) { return PaintArrow(v, false); }));
     p.right = assets.Texture("Textures/HUD/ArrowRight", Picture(64, 64, "ArrowRight", [](Vec2 v) { return PaintArrow(v, true); }));
     p.lamp = assets.Texture("Textures/HUD/Lamp", Picture(64, 64, "Lamp", [](Vec2 v) { return PaintLamp(v, false); }));
     p.beam = assets.Texture("Textures/HUD/Beam", Picture(64, 64, "Beam", [](Vec2 v) { return PaintLamp(v, true); }));
-    for (engine::Texture* t : {p.wheel, p.gauge, p.needle, p.key, p.dot, p.left, p.right, p.lamp, p.beam}) {
+    for (engine::Texture* t : {p.wheel, p.gauge, p.needle, p.key, p.parking, p.left, p.right, p.lamp, p.beam}) {
         t->wrap = engine::TextureWrap::Clamp;
     }
     return p;
@@ -282,11 +304,12 @@ GameObject& Card(const std::string& name, GameObject& parent, Vec2 size, const s
     return dim;
 }
 
-// A small pop-up card that does not take touches (the gear and handbrake warnings).
-GameObject& Warning(const std::string& name, GameObject& parent, Vec2 position, const std::string& text) {
-    GameObject& o = Ui(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {560, 88});
+// A small pop-up card that does not take touches (the gear and handbrake warnings), placed
+// by its bottom-left corner.
+GameObject& Warning(const std::string& name, GameObject& parent, Vec2 corner, Vec2 size, const std::string& text) {
+    GameObject& o = At(name, parent, corner, size);
     Fill(o, Color::Bytes(190, 40, 30, 235)).raycastTarget = false;
-    Label(o, text, 28);
+    Label(o, text, 24);
     o.SetActive(false);
     return o;
 }
@@ -554,7 +577,9 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     // Bottom left: the wheel, or the steering buttons.
     GameObject& wheelPanel = At("KontrolSetir", controls, {24, 16}, {320, 320});
     gm.KontrolSetir = &wheelPanel;
-    GameObject& wheelImage = At("Setir", wheelPanel, {10, 10}, {300, 300});
+    // Pivot at the centre: the image turns about its pivot, and a wheel turned about a
+    // corner swings off the screen.
+    GameObject& wheelImage = Ui("Setir", wheelPanel, {0, 0}, {0, 0}, {0.5f, 0.5f}, {160, 160}, {300, 300});
     auto& wheelPicture = Fill(wheelImage, Color::White(), pics.wheel);
     wheelImage.AddComponent<engine::EventTrigger>();
     wheelImage.AddComponent<engine::PanelGroup>();
@@ -567,21 +592,22 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     HoldButton("TombolKanan", buttonPanel, {180, 0}, {150, 150}, pics, "\u2192", 64, &input, "GameInput.VehicleSteer", "1", "0");
     buttonPanel.SetActive(false);   // PilihKemudi shows the panel of the stored mode
 
-    // Bottom centre: the gauges and the dashboard indicators.
-    GameObject& dash = At("Dashboard", controls, {396, 12}, {448, 262});
+    // Under the top bar on the right, above the context buttons: the gauges. They stay out of
+    // the middle of the screen, where the vehicle and the cab wheel show.
+    GameObject& dash = At("Dashboard", controls, {976, 464}, {288, 140});
     auto& speedo = dash.AddComponent<SpeedoMeter>();
     const auto gauge = [&](const char* name, float x, const char* caption) -> GameObject& {
-        GameObject& face = At(name, dash, {x, 0}, {214, 214});
+        GameObject& face = At(name, dash, {x, 0}, {140, 140});
         Fill(face, Color::White(), pics.gauge).raycastTarget = false;
-        Label(Ui("Caption", face, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -54}, {120, 24}), caption, 16,
+        Label(Ui("Caption", face, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -34}, {90, 18}), caption, 13,
               engine::TextAlignment::MiddleCenter, false);
         return face;
     };
     GameObject& speedFace = gauge("Speedometer", 0, "km/j");
-    GameObject& revFace = gauge("RevCounter", 234, "rpm");
+    GameObject& revFace = gauge("RevCounter", 148, "rpm");
     // Needles stand on the face's centre, pointing up at no turn; the meter turns them about z.
     const auto needle = [&](GameObject& face) -> GameObject& {
-        GameObject& n = Ui("Needle", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.08f}, {0, 0}, {12, 96});
+        GameObject& n = Ui("Needle", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.08f}, {0, 0}, {8, 63});
         Fill(n, Color::White(), pics.needle).raycastTarget = false;
         n.transform().setLocalEulerAngles({0, 0, SpeedoMeter::kSpeedStartAngle});
         return n;
@@ -589,23 +615,27 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     speedo.needleSpeed = &needle(speedFace);
     speedo.needleRPM = &needle(revFace);
     speedo.needleRPM->transform().setLocalEulerAngles({0, 0, SpeedoMeter::kRevStartAngle});
-    speedo.GearText = &Label(Ui("Gear", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 58}, {90, 40}), "0", 34,
+    speedo.GearText = &Label(Ui("Gear", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 36}, {60, 28}), "0", 24,
                              engine::TextAlignment::MiddleCenter, true, "Text");
-    speedo.RPMText = &Label(Ui("Rpm", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 34}, {150, 26}), "0", 18,
+    speedo.RPMText = &Label(Ui("Rpm", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {100, 18}), "0", 13,
                             engine::TextAlignment::MiddleCenter, false, "Text");
+
+    // The dashboard lamps, a row in the middle right under the top bar: turn arrows at the
+    // ends, headlamp, high beam and parking brake between.
+    GameObject& lamps = At("Indikator", controls, {508, 564}, {264, 40});
     const Color idle{0.5f, 0.52f, 0.56f, 0.8f};   // indicators out
     const auto indicator = [&](const char* name, float x, engine::Texture* picture) -> engine::Image& {
-        engine::Image& i = Fill(At(name, dash, {x, 220}, {40, 40}), idle, picture);
+        engine::Image& i = Fill(At(name, lamps, {x, 0}, {40, 40}), idle, picture);
         i.raycastTarget = false;
         return i;
     };
-    gm.IndRetingKiri = &indicator("IndRetingKiri", 6, pics.left);
-    gm.IndLampu = &indicator("IndLampu", 150, pics.lamp);
-    gm.IndLampuJauh = &indicator("IndLampuJauh", 204, pics.beam);
-    engine::Image& parkir = indicator("IndParkir", 258, pics.dot);
+    gm.IndRetingKiri = &indicator("IndRetingKiri", 0, pics.left);
+    gm.IndLampu = &indicator("IndLampu", 56, pics.lamp);
+    gm.IndLampuJauh = &indicator("IndLampuJauh", 112, pics.beam);
+    // Tinted white while the handbrake is released (the selector's colour), red when engaged.
+    engine::Image& parkir = indicator("IndParkir", 168, pics.parking);
     parkir.color = Color::White();
-    Label(parkir.gameObject(), "P", 24).color = Color::Black();
-    gm.IndRetingKanan = &indicator("IndRetingKanan", 402, pics.right);
+    gm.IndRetingKanan = &indicator("IndRetingKanan", 224, pics.right);
 
     // Bottom right: gear selector, handbrake, brake and the pedal of the gear.
     GameObject& gearPanel = At("Transmisi", controls, {872, 16}, {88, 480});
@@ -649,8 +679,10 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     gears.Maju = &maju;
     gears.Mundur = &mundur;
     gears.Netral = &netral;
-    gears.warningGear = &Warning("WarningGear", controls, {0, 80}, "Pilih gigi D atau R untuk jalan");
-    gears.warningBrake = &Warning("WarningBrake", controls, {0, 180}, "Rem tangan masih aktif");
+    // Between the cockpit keys (right edge 388), the gear selector (P from x 872, up to 496)
+    // and the gauges (from x 976, from 464), above the vehicle: over no control.
+    gears.warningGear = &Warning("WarningGear", controls, {404, 502}, {560, 52}, "Pilih gigi D atau R untuk jalan");
+    gears.warningBrake = &Warning("WarningBrake", controls, {404, 444}, {456, 52}, "Rem tangan masih aktif");
 
     auto& keyboard = hud.AddComponent<KeyboardDriving>();
     keyboard.transmisi = &gears;

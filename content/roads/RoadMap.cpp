@@ -187,7 +187,7 @@ bool ReadRoadMap(const std::filesystem::path& file, int tile, RoadMap& out, std:
 
     std::map<std::pair<int, int>, const RoadPiece*> cells;
     for (const RoadPiece& p : data->pieces) {
-        if (!IsRoadPieceName(p.Name)) return fail(p, fmt::format("unknown piece \"{}\"", p.Name));
+        if (!IsRoadPieceName(p.Name)) return fail(p, fmt::format("unknown piece \"{}\"", engine::Log::Excerpt(p.Name)));
         if (p.Lanes != 2 && p.Lanes != 4) return fail(p, fmt::format("{} with {} lanes (a road has 2 or 4)", p.Name, p.Lanes));
         if (!Inside(p.I, p.J)) return fail(p, fmt::format("outside the {} × {} grid", kGridCells, kGridCells));
         auto [it, added] = cells.try_emplace({p.I, p.J}, &p);
@@ -273,7 +273,56 @@ engine::Material* AsphaltMaterial(Assets& assets) {
     return assets.Material(kMaterial, "Lit", engine::Color::White(), picture);
 }
 
+// One piece of `shape` in cell (column, row) of `tile`'s grid (columns beyond 0..59 lie past
+// the tile's edges), on `profileTile`'s road profile, with its mesh (one per shape and tile,
+// kept in `meshes`) and mesh collider. The profile is linear inside a cell: the piece is
+// tilted about z to its slope and stretched along x by 1 / cos so its ends land exactly on
+// the cell edges.
+engine::GameObject& PlacePiece(Assets& assets, int tile, int profileTile, const RoadShape& shape, int column, int row,
+                               const std::string& name, engine::GameObject& parent, engine::Material* material,
+                               std::map<std::string, engine::Mesh*>& meshes) {
+    const std::string key = shape.Key();
+    engine::Mesh*& mesh = meshes[key];
+    if (!mesh) {
+        const std::string path = fmt::format("Meshes/Roads/Terrain{}/{}", tile, key);
+        mesh = engine::Resources::Exists(path) ? engine::Resources::Load<engine::Mesh>(path) : nullptr;
+        if (!mesh) mesh = assets.Mesh(path, MakeRoadMesh(shape));
+    }
+    engine::GameObject& piece = engine::GameObject::Create(name, &parent.transform());
+    auto& renderer = piece.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.setSharedMaterial(material);
+    piece.AddComponent<engine::MeshCollider>().SetMesh(mesh->positions, mesh->indices);
+
+    const float x = GridX(tile, column);
+    const float slope = (RoadSurfaceY(profileTile, x + kCellSize * 0.5f) - RoadSurfaceY(profileTile, x - kCellSize * 0.5f)) / kCellSize;
+    const float angle = std::atan(slope);
+    piece.transform().setLocalPosition({x, RoadSurfaceY(profileTile, x), GridZ(row)});
+    piece.transform().setLocalRotation(engine::AngleAxis(glm::degrees(angle), {0, 0, 1}));
+    piece.transform().setLocalScale({1.0f / std::cos(angle), 1, 1});
+    return piece;
+}
+
 }  // namespace
+
+engine::GameObject* BuildApronRoad(Assets& assets, int tile, int side, int lanes, int cells, engine::GameObject& parent) {
+    if (tile < 1 || tile > kTiles || (side != 1 && side != 3) || cells < 1) return nullptr;
+    const int neighbour = side == 3 ? tile + 1 : tile - 1;
+    if (neighbour < 1 || neighbour > kTiles) return nullptr;
+    engine::GameObject& road = engine::GameObject::Create("Jalan", &parent.transform());
+    engine::Material* material = AsphaltMaterial(assets);
+    std::map<std::string, engine::Mesh*> meshes;
+    for (int n = 1; n <= cells; ++n) {
+        RoadShape shape;
+        shape.name = "Straight13";
+        shape.lanes = lanes;
+        if (n == cells) shape.caps = 1u << side;   // the apron's far end
+        const int column = side == 3 ? kGridCells - 1 + n : -n;
+        PlacePiece(assets, tile, neighbour, shape, column, kMainRow, fmt::format("Straight13 ({}, {})", column, kMainRow), road, material,
+                   meshes);
+    }
+    return &road;
+}
 
 engine::GameObject* BuildRoads(Assets& assets, const RoadMap& map, engine::GameObject& parent, std::string& error) {
     const int tile = map.tile;
@@ -308,31 +357,10 @@ engine::GameObject* BuildRoads(Assets& assets, const RoadMap& map, engine::GameO
             const RoadPiece* next = map.At(p.I + SideColumnStep(side), p.J + SideRowStep(side));
             if (!next || (shape.city && !IsCityColumn(tile, next->I))) shape.caps |= 1u << side;
         }
-        const std::string key = shape.Key();
-        engine::Mesh*& mesh = meshes[key];
-        if (!mesh) {
-            const std::string path = fmt::format("Meshes/Roads/Terrain{}/{}", tile, key);
-            mesh = engine::Resources::Exists(path) ? engine::Resources::Load<engine::Mesh>(path) : nullptr;
-            if (!mesh) mesh = assets.Mesh(path, MakeRoadMesh(shape));
-        }
-
-        engine::GameObject& piece = engine::GameObject::Create(fmt::format("{} ({}, {})", p.Name, p.I, p.J), &roads.transform());
+        engine::GameObject& piece = PlacePiece(assets, tile, tile, shape, p.I, p.J, fmt::format("{} ({}, {})", p.Name, p.I, p.J),
+                                               roads, material, meshes);
         piece.AddComponent<PartScript>().Set(p.Name, p.I, p.J);
-        auto& renderer = piece.AddComponent<engine::MeshRenderer>();
-        renderer.mesh = mesh;
-        renderer.setSharedMaterial(material);
-        piece.AddComponent<engine::MeshCollider>().SetMesh(mesh->positions, mesh->indices);
-
-        // On the road profile, which is linear inside a cell: tilted about z to its slope and
-        // stretched along x by 1 / cos so the piece's ends land exactly on the cell edges.
-        const float x = GridX(tile, p.I);
-        const float slope = (RoadSurfaceY(tile, x + kCellSize * 0.5f) - RoadSurfaceY(tile, x - kCellSize * 0.5f)) / kCellSize;
-        const float angle = std::atan(slope);
-        const engine::Vec3 position{x, RoadSurfaceY(tile, x), GridZ(p.J)};
-        piece.transform().setLocalPosition(position);
-        piece.transform().setLocalRotation(engine::AngleAxis(glm::degrees(angle), {0, 0, 1}));
-        piece.transform().setLocalScale({1.0f / std::cos(angle), 1, 1});
-        placed.emplace_back(&piece.transform(), position);
+        placed.emplace_back(&piece.transform(), piece.transform().localPosition());
     }
 
     script.ResetTheMap(map.columns, map.rows);

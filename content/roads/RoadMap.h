@@ -130,4 +130,11 @@ std::string PrintRoadMap(const RoadMap& map);
 // False with a message when the grid read back through MapScript differs from the map.
 engine::GameObject* BuildRoads(Assets& assets, const RoadMap& map, engine::GameObject& parent, std::string& error);
 
+// The main road beyond an open tile edge (the apron): under `parent` (at the world origin)
+// an object "Jalan" with `cells` two- or four-lane Straight13 pieces along row kMainRow, from
+// the edge outward (side 3: the columns east of 59, side 1: west of 0), on the neighbour
+// tile's road profile so they meet its road where the two tiles overlap during a tile change;
+// each with a mesh collider, the outermost end closed. Null for a side without a neighbour.
+engine::GameObject* BuildApronRoad(Assets& assets, int tile, int side, int lanes, int cells, engine::GameObject& parent);
+
 }  // namespace world

@@ -109,6 +109,36 @@ inline constexpr float kSensorDepth = 4.0f;
 inline constexpr float kSensorWidth = 24.0f;
 inline constexpr float kSensorHeight = 6.0f;
 
+// Past every open edge the main road and a strip of ground go on as an apron, so that a
+// vehicle still on the road when the go-on question comes up has ground under it until the
+// neighbour has loaded. Its length covers the drive from the sensor at the fastest vehicle's
+// top speed (the minibus has no governor: about 130 km/h, 36 m/s, on the flat; 40 m/s allowed
+// for downhill) through the second before the question, three seconds to answer it and two
+// for the load: 6 s · 40 m/s = 240 m, whole cells: 250 m. The apron's ground is the main
+// road's row, ±kApronHalfWidth about its centre line; walls close its sides and its far end.
+inline constexpr int kApronCells = 5;
+inline constexpr float kApronLength = kCellSize * static_cast<float>(kApronCells);
+inline constexpr float kApronHalfWidth = 25.0f;
+// Metres past the edge over which the apron's ground eases from the tile's edge heights to
+// the road bed.
+inline constexpr float kApronGroundBlend = 40.0f;
+
+// The walls that close a tile where no road leads on: along all four edges (open edges keep
+// a gap of the apron's width for the main road), round each apron, and along both shores of
+// the strait. Concrete, kBorderWallHeight above the highest ground under each 5 m of it, its
+// foot kBorderWallFooting below the lowest, kBorderWallThickness thick, inside the tile's
+// edge. 2.5 m: higher than a bus's centre of mass, so a vehicle that hits one at speed stops
+// rather than vaulting it.
+inline constexpr float kBorderWallHeight = 2.5f;
+inline constexpr float kBorderWallFooting = 1.5f;
+inline constexpr float kBorderWallThickness = 1.0f;
+inline constexpr float kBorderWallStep = 5.0f;
+// The strait's shore walls stand this far on the land side of each quay's sea edge (local x
+// kStraitWestX, kStraitEastX), across the whole tile; where the main road meets a quay they
+// leave a gap of a barrier's width (20 m) that the quay's barrier closes until a ferry runs.
+inline constexpr float kShoreWallInset = 4.0f;
+inline constexpr float kQuayBarrierWidth = 20.0f;
+
 // The closed ends of the world: tile 1's west and tile 8's east. The tile's SensorManager
 // object stands so that its barrier's local place (180, 100, 1000) in tile 1 and
 // (1850, 100, 1000) in tile 8 lands on the main road.

@@ -7,6 +7,7 @@
 #include "content/common/WorldPlan.h"
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
+#include "content/tiles/TileBorders.h"
 #include "content/tiles/TileDressing.h"
 #include "content/tiles/TileEdges.h"
 #include "content/tiles/TileGround.h"
@@ -82,6 +83,15 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
     }
     for (engine::GameObject* r : edges.roots()) roots.push_back(r);
     if (!AttachStreaming(assets, edges.roots(), tile)) {
+        destroyAll();
+        return false;
+    }
+    // Last of the roots: an unloading tile loses its aprons and walls first.
+    engine::GameObject* borders = nullptr;
+    const bool closed = BuildBorders(assets, props, map, ground, borders, error);
+    if (borders) roots.push_back(borders);
+    if (!closed) {
+        engine::Log::Error("tile {}: {}", tile, error);
         destroyAll();
         return false;
     }

@@ -266,6 +266,11 @@ void VehicleRig::CabControls(Vec3 wheelCentre, float tilt, float wheelRadius, Ve
     setir.transform().setLocalEulerAngles({tilt, 0, 0});
     GameObject& eye = GameObject::Create("CameraSopir", &root_->transform());
     eye.transform().setLocalPosition(driverEye);
+    // Looking level, a bus's wheel lies 48-50 degrees below the eye, outside the seat camera's
+    // 85-degree view. The eye tips down until the hub sits kHubBelowView under the middle of
+    // the view: the rim's upper half shows at the foot of the screen, the road ahead above it.
+    const float below = std::atan2(driverEye.y - wheelCentre.y, wheelCentre.z - driverEye.z) * engine::kRadToDeg;
+    eye.transform().setLocalEulerAngles({std::max(0.0f, below - kHubBelowView), 0, 0});
 }
 
 void VehicleRig::MirrorSet(const std::vector<Vec3>& glassCentres, Vec2 glassSize) {

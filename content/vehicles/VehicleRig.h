@@ -82,8 +82,11 @@ public:
     // (body coordinates), the glass's outward normal and its up-slope direction, blade length.
     void Wipers(float boxFront, engine::Vec3 leftPivot, engine::Vec3 rightPivot, engine::Vec3 glassNormal,
                 engine::Vec3 glassUp, float bladeLength);
-    // The cab steering wheel at `centre`, its column tilted `tilt` degrees from vertical.
+    // The cab steering wheel at `centre`, its column tilted `tilt` degrees from vertical, and
+    // the driver's-seat camera point "CameraSopir" at `driverEye`, pitched down (never up) so
+    // the wheel's hub lies kHubBelowView below the middle of the seat camera's view.
     void CabControls(engine::Vec3 wheelCentre, float tilt, float wheelRadius, engine::Vec3 driverEye);
+    static constexpr float kHubBelowView = 30.0f;   // degrees
     // The mirror glasses the driver sees (hidden outside the driver's view), facing back.
     void MirrorSet(const std::vector<engine::Vec3>& glassCentres, engine::Vec2 glassSize);
     // Engine and brake sound sources.

@@ -157,6 +157,7 @@ void CameraMouseOrbit::Reflect(engine::Reflector<CameraMouseOrbit>& r) {
     r.field("distance", &CameraMouseOrbit::distance);
     r.field("distanceMin", &CameraMouseOrbit::distanceMin);
     r.field("distanceMax", &CameraMouseOrbit::distanceMax);
+    r.field("pivotHeight", &CameraMouseOrbit::pivotHeight);
     r.field("rotation", &CameraMouseOrbit::rotation);
     r.field("velocityX", &CameraMouseOrbit::velocityX);
     r.field("velocityY", &CameraMouseOrbit::velocityY);
@@ -165,8 +166,11 @@ void CameraMouseOrbit::Reflect(engine::Reflector<CameraMouseOrbit>& r) {
 
 void CameraMouseOrbit::SetViewConfig(VehicleView& view) {
     distance = view.viewDistance;
+    pivotHeight = 0.5f * view.viewHeight;
     Spion_ = view.Spion;
 }
+
+Vec3 CameraMouseOrbit::Pivot(const Transform& target) const { return target.position() + engine::Axis::Up * pivotHeight; }
 
 void CameraMouseOrbit::Initialize(Transform& self) {
     controller_ = self.GetComponent<CameraController>();
@@ -196,7 +200,7 @@ bool CameraMouseOrbit::PointerOverUi() const {
 }
 
 void CameraMouseOrbit::Place(Transform& self, Transform& target) {
-    const Vec3 origin = target.position();
+    const Vec3 origin = Pivot(target);
     const bool collide = Alive(vehicle_) && Alive(controller_) && controller_->cameraCollisions;
     if (!collide) {
         self.setPosition(origin + rotation * Vec3(0, 0, -orbitDistance_));

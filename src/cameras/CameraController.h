@@ -103,9 +103,15 @@ private:
 // Touch orbit: one finger drags the camera round the vehicle, two fingers pinch the
 // distance toward one of its limits. Touches that belong to the UI (a HUD button) do
 // neither. With the controller's cameraCollisions the camera stays in front of obstacles.
+// The orbit turns about a point pivotHeight above the vehicle's origin, which sits on the
+// ground: a collision cast from the origin itself would start in the road and, at a low
+// pitch, pull the camera down under the vehicle.
 class CameraMouseOrbit : public CameraMode {
 public:
     float distance = 10.0f;          // metres, wanted orbit distance
+    // Metres above the target's origin the orbit turns about and casts from; a vehicle's
+    // VehicleView sets it to half its chase height (where the chase camera looks).
+    float pivotHeight = 1.5f;
     float distanceMin = 3.0f;
     float distanceMax = 50.0f;
     engine::Quat rotation{1, 0, 0, 0};   // the orbit's rotation, world frame
@@ -128,6 +134,8 @@ public:
     float yaw() const { return rotationYAxis_; }     // degrees
     float pitch() const { return rotationXAxis_; }   // degrees
     float orbitDistance() const { return orbitDistance_; }
+    // The point the orbit turns about, world frame.
+    engine::Vec3 Pivot(const engine::Transform& target) const;
     bool uiBlocking() const { return uiBlocking_; }
 
 private:

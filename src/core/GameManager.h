@@ -185,6 +185,8 @@ public:
     static constexpr double kTileWidth = 3000.0;
     // Trip pay per city between origin and destination.
     static constexpr int kPayPerCity = 500;
+    // Brake target (0..1) held every frame while the finish card shows.
+    static constexpr float kFinishBrake = 1.0f;
 
     static void Reflect(engine::Reflector<GameManager>& r);
 
@@ -217,10 +219,12 @@ public:
     // A sensor hit (started by the vehicle's SpawnManager, on the vehicle): the overlay
     // darkens (ScreenFadeIn at 0.5), and after 1 s PanelLoadingMap asks whether to go on.
     engine::Routine LoadNewMap();
-    // The go-on button: hides the dialog and loads the tile the last sensor named.
+    // The go-on button: hides the dialog and loads the tile the last sensor named. Ignored
+    // (with a warning) unless a sensor hit has asked and no load runs yet.
     void TombolNextMap();
     // Loads `nextTile` beside the drive, puts the vehicle at the entry point `entrySensor`
-    // chooses (speed kept, the four GameInput targets zeroed), unloads `currentTile`.
+    // chooses (its speed along the entry heading kept, no vertical or angular velocity, the
+    // four GameInput targets zeroed), unloads `currentTile`.
     engine::Routine LoadSceneSpawn(std::string currentTile, std::string nextTile, int entrySensor);
     // Back to the menu: the overlay darkens at speed 1; after 1 s "Menu" replaces every scene.
     engine::Routine KeSceneAwal();

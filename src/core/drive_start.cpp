@@ -27,9 +27,11 @@
 #include "vehicle/VehicleSound.h"
 #include "vehicle/VehicleWiper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +40,20 @@ constexpr const char* kRewardedInterstitialKeyword = "bus-simulator";
 
 void Show(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+// A city number from the store, for the pay. The menu writes 1..8; anything else (an edited
+// file, an old bug) is taken as the nearest city with a warning, so the pay stays one of the
+// real fares instead of overflowing. An absent key reads as 0, as the key table has it.
+int CityId(const engine::SettingsStore& store, std::string_view key) {
+    if (!store.HasKey(key)) return 0;
+    const int id = store.GetInt(key);
+    const int cities = static_cast<int>(CityWords::kWords.size());
+    if (id >= 1 && id <= cities) return id;
+    const int clamped = std::clamp(id, 1, cities);
+    engine::Log::Warning("GameManager: {} holds {}, not a city from 1 to {}; the pay counts it as city {}", key, id,
+                         cities, clamped);
+    return clamped;
 }
 
 }  // namespace
@@ -257,7 +273,7 @@ engine::GameObject* GameManager::Place(engine::GameObject* original, engine::Gam
 
 void GameManager::OnStart() {
     engine::SettingsStore& store = engine::SettingsStore::Instance();
-    TotalGaji = std::abs(store.GetInt(StoreKeys::OriginID) - store.GetInt(StoreKeys::DestinationID)) * kPayPerCity;
+    TotalGaji = std::abs(CityId(store, StoreKeys::OriginID) - CityId(store, StoreKeys::DestinationID)) * kPayPerCity;
     if (gaji) gaji->text = std::to_string(TotalGaji);
 
     if (IndRetingKiri) originalColor = IndRetingKiri->color;

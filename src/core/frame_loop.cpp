@@ -185,7 +185,9 @@ void GameManager::OnFrame() {
         Show(PanelTopMenu, false);
         GameInput::accelAmount = 0;
         GameInput::steerAmount = 0;
-        GameInput::brakeAmount = 0;
+        // The brake is held, not let go: with every target at 0 the vehicle would coast on
+        // past the finish, a long way behind the card.
+        GameInput::brakeAmount = kFinishBrake;
         GameInput::handbrakeAmount = 0;
     }
 

@@ -7,14 +7,15 @@
 // KeSceneAwal is the way back to the menu.
 //
 // Entry points (world frame): the vehicle takes the point's position shifted along world z
-// by the lane offset below, and the point's rotation. Its velocity is left alone, so it
-// arrives with the speed it had.
+// by the lane offset below, and the point's rotation. It arrives with the speed it had along
+// the entry heading, level and not turning (Arrive).
 #include "core/GameManager.h"
 
 #include "cameras/CameraController.h"
 #include "core/TeleportData.h"
 #include "engine/ads/Ads.h"
 #include "engine/app/Log.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -82,6 +83,27 @@ Entry EntryFor(const GameManager& gm, int sensor) {
     }
 }
 
+// Puts the vehicle at an entry point. A body keeps its speed along the entry point's heading
+// (its velocity projected on that horizontal direction, so a vehicle backing in keeps backing)
+// and loses any vertical and angular velocity: whatever it was doing on the old tile's apron
+// (a bump, a slide, a spin) does not come along to turn it over at the entry point.
+void Arrive(engine::GameObject& vehicle, const engine::Vec3& at, const engine::Quat& rotation) {
+    engine::RigidBody* body = vehicle.GetComponent<engine::RigidBody>();
+    if (!body) {
+        vehicle.transform().setPosition(at);
+        vehicle.transform().setRotation(rotation);
+        return;
+    }
+    engine::Vec3 heading = rotation * engine::Axis::Forward;
+    heading.y = 0;
+    const float length = glm::length(heading);
+    heading = length > 1e-4f ? heading / length : engine::Vec3(0, 0, 1);
+    const float speed = glm::dot(body->velocity(), heading);
+    body->Teleport(at, rotation, /*keepVelocity=*/false);
+    body->setVelocity(heading * speed);
+    body->setAngularVelocity({0, 0, 0});
+}
+
 }  // namespace
 
 void GameManager::ReflectTileStreaming(engine::Reflector<GameManager>& r) {
@@ -118,6 +140,12 @@ engine::Routine GameManager::LoadNewMap() {
 void GameManager::TombolNextMap() {
     // Two presses in one frame (or a stray call while a tile loads) start one load only.
     if (loadingNeighbour_) return;
+    // Only a sensor hit asks to go on. After a finished change the detector still names the
+    // tile just entered, and loading it would put a second copy of it beside the first.
+    if (!tileChange_) {
+        engine::Log::Warning("GameManager: TombolNextMap with no tile change asked; ignored");
+        return;
+    }
     if (nextScene.empty()) {
         // No sensor has named a tile yet: there is nothing to go on to.
         engine::Log::Warning("GameManager: TombolNextMap with no tile to go on to; ignored");
@@ -149,8 +177,7 @@ engine::Routine GameManager::LoadSceneSpawn(std::string currentTile, std::string
             if (entry.point) {
                 engine::Vec3 at = entry.point->transform().position();
                 at.z += entry.offset;
-                player->transform().setPosition(at);
-                player->transform().setRotation(entry.point->transform().rotation());
+                Arrive(*player, at, entry.point->transform().rotation());
             } else {
                 engine::Log::Error("GameManager: \"{}\" has no entry point for sensor {}", nextTile, entrySensor);
                 inNewTile = false;

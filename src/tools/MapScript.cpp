@@ -141,8 +141,8 @@ void MapScript::ResetTheMap(int CC, int RR) {
         const int i = part->GetI(), j = part->GetJ();
         if (!Inside(Parts, i, j)) {
             // The caller's size should cover every piece; this one is left out of the grid.
-            engine::Log::Error("MapScript: road piece \"{}\" names cell ({}, {}) outside the {} × {} grid", piece.name(),
-                               i, j, CC, RR);
+            engine::Log::Error("MapScript: road piece \"{}\" names cell ({}, {}) outside the {} × {} grid",
+                               engine::Log::Excerpt(piece.name()), i, j, CC, RR);
             continue;
         }
         const auto ci = static_cast<std::size_t>(i), cj = static_cast<std::size_t>(j);

@@ -39,6 +39,9 @@ public:
 protected:
     void OnStart() override;
     void OnPhysicsStep() override;
+    // Before the vehicle-dynamics component in every step, so a target read now drives
+    // this step and not the next one (the vehicle is enabled before its input stage).
+    int physicsStepOrder() const override { return engine::PhysicsStepOrder::kInput; }
 
     // Reads the targets and moves the four values toward them.
     virtual void GetInput();

@@ -1,8 +1,9 @@
 // The driving targets the on-screen pedal and steering buttons write, one set for the whole
 // run: CarInput on the player vehicle eases its own values toward them every physics step.
 // Each amount holds exactly what its setter received; the vehicle-dynamics component does
-// the limiting. Stopping the vehicle's controls (trip finish, empty tank, end of a tile
-// load) means setting all four to 0 at once.
+// the limiting. Stopping the vehicle's controls (empty tank, end of a tile load) means
+// setting all four to 0 at once; the trip finish also holds the brake on, so the vehicle
+// stops at the finish instead of coasting on behind its card.
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"

@@ -11,9 +11,10 @@
 //   space              the handbrake button (engage / release)
 //   1 2 3 4            gear P R N D
 //
-// A gamepad (buttons as SDL numbers them for an XInput pad) does the same: A the pedal,
-// B the brake, LB / RB steer, X the handbrake, Start P, Back R, left-stick click N, Y D;
-// the right trigger is the pedal too, the left trigger the brake, the left stick steers.
+// A gamepad (every pad in one layout, engine/input/Gamepads.h; face buttons by position)
+// does the same: A the pedal, B the brake, LB / RB steer, X the handbrake, Start P, Back R,
+// left-stick click N, Y D; the right trigger is the pedal too, the left trigger the brake,
+// the left stick steers.
 //
 // Targets are written only when a key changes them, so a finger on the on-screen controls
 // is never overwritten by keys that are not touched.

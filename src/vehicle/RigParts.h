@@ -3,7 +3,7 @@
 // are searched among every active object of the loaded scenes, as the template builder
 // leaves one vehicle in the scene at a time.
 #pragma once
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <string_view>
 

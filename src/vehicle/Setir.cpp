@@ -70,11 +70,17 @@ void Setir::OnStart() {
     eventTrigger->onPointerDown.push_back([this](engine::PointerEvent& e) { PointerDown(e); });
     eventTrigger->onDrag.push_back([this](engine::PointerEvent& e) { Drag(e); });
     eventTrigger->onEndDrag.push_back([this](engine::PointerEvent& e) { EndDrag(e); });
+    // A touch that dragged ends with an up and then an end of drag, a tap with the up alone.
+    eventTrigger->onPointerUp.push_back([this](engine::PointerEvent& e) { PointerUp(e); });
 }
 
 void Setir::PointerDown(engine::PointerEvent& event) {
     event.used = true;
     isHold = true;
+    // The rectangle moves with the screen (a resized window, full screen): the centre of
+    // the start is stale by then, and the finger's angle must be taken about where the
+    // wheel is now.
+    if (wheelRect && engine::Object::IsAlive(wheelRect)) wheelCenter = wheelRect->WorldRect().center();
     touchPos = event.position;
     wheelTempAngle = PointerAngle(touchPos);
 }
@@ -84,8 +90,11 @@ void Setir::Drag(engine::PointerEvent& event) {
     touchPos = event.position;
 }
 
-// A tap without a drag sends no end of drag, so the wheel stays held until a later drag ends.
 void Setir::EndDrag(engine::PointerEvent&) { isHold = false; }
+
+// A tap sends no end of drag: without this the wheel would stay held, keep its angle and
+// keep the vehicle steering with no finger on it.
+void Setir::PointerUp(engine::PointerEvent&) { isHold = false; }
 
 void Setir::OnFrame() {
     if (!isHold) {

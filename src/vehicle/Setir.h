@@ -11,6 +11,10 @@
 // vertical line through the centre (0..180), so its change is added while the finger is
 // right of the centre and subtracted while left: a clockwise circle turns the wheel
 // clockwise on both sides.
+//
+// The finger lifting lets the wheel go, with or without a drag, and the centre is taken
+// anew at each finger down, so a wheel moved by a window resize turns about where it is.
+// The image's rectangle should have its pivot at its centre: the image turns about it.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
@@ -54,6 +58,7 @@ private:
     void PointerDown(engine::PointerEvent& event);
     void Drag(engine::PointerEvent& event);
     void EndDrag(engine::PointerEvent& event);
+    void PointerUp(engine::PointerEvent& event);
 
     engine::UiRect* wheelRect = nullptr;
     engine::PanelGroup* canvasGroup = nullptr;
@@ -61,7 +66,7 @@ private:
     float wheelTempAngle = 0;             // pointer angle of the previous frame, degrees
     float wheelNewAngle = 0;              // pointer angle of this frame, degrees
     bool isHold = false;
-    engine::Vec2 wheelCenter{0};          // screen pixels, taken once on start
+    engine::Vec2 wheelCenter{0};          // screen pixels, taken on start and at every finger down
     engine::Vec2 touchPos{0};             // latest pointer position, screen pixels
     engine::EventTrigger* eventTrigger = nullptr;
 };

@@ -61,6 +61,8 @@ protected:
     void OnDisable() override;
     void OnStart() override;
     void OnPhysicsStep() override;
+    // The hold is an input too: written before the vehicle steps.
+    int physicsStepOrder() const override { return engine::PhysicsStepOrder::kInput; }
     void OnFrame() override;
 
 private:

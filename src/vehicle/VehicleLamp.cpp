@@ -1,7 +1,7 @@
 #include "vehicle/VehicleLamp.h"
 
 #include "engine/app/Log.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"

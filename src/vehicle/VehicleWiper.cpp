@@ -1,7 +1,7 @@
 #include "vehicle/VehicleWiper.h"
 
 #include "engine/app/Log.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/scene/GameObject.h"
 #include "vehicle/RigParts.h"
 

@@ -369,10 +369,13 @@ TEST_F(OrbitTest, OneFingerDragTurnsTheCameraRoundTheVehicle) {
     world.RunSeconds(1.0);
     EXPECT_NEAR(orbit().yaw(), settled, 0.05f);
 
-    // The camera sits on the orbit: at the orbit distance from the vehicle, looking at it.
-    const Vec3 toVehicle = rig.vehicle->transform().position() - rig.cam().position();
-    EXPECT_NEAR(engine::Magnitude(toVehicle), rig.view->viewDistance, 0.05f);
-    EXPECT_LT(engine::Angle(rig.cam().forward(), toVehicle), 0.1f);
+    // The camera sits on the orbit: at the orbit distance from the point half the chase
+    // height above the vehicle's origin, looking at it.
+    const Vec3 pivot = rig.vehicle->transform().position() + Vec3(0, 0.5f * rig.view->viewHeight, 0);
+    EXPECT_EQ(orbit().Pivot(rig.vehicle->transform()), pivot);
+    const Vec3 toPivot = pivot - rig.cam().position();
+    EXPECT_NEAR(engine::Magnitude(toPivot), rig.view->viewDistance, 0.05f);
+    EXPECT_LT(engine::Angle(rig.cam().forward(), toPivot), 0.1f);
 }
 
 struct PitchCase {
@@ -443,7 +446,30 @@ TEST_F(OrbitCollision, AWallBehindTheCarPullsTheCameraInUnlessCollisionsAreOff) 
 
     controller.cameraCollisions = false;
     world.RunFrames(1);
-    EXPECT_NEAR(engine::Magnitude(cameraObject.transform().position() - car.position()), controller.Orbit.distance, 0.05f);
+    EXPECT_NEAR(engine::Magnitude(cameraObject.transform().position() - controller.Orbit.Pivot(car.body->transform())),
+                controller.Orbit.distance, 0.05f);
+}
+
+// The car's origin lies on the road. Casting from there at the lowest pitch started the
+// sphere in the ground, which stopped it at once and put the camera under the car.
+TEST_F(OrbitCollision, AtTheLowestPitchTheCameraStaysAboveTheRoadAtItsFullDistance) {
+    Ground();
+    vehicle_test::Vehicle car = Build(vehicle_test::kCar);
+    car.body->gameObject().setTag("Player");
+    GameObject& cameraObject = world.Object("MainCamera", {0, 3, -8});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.nearClip = 0.3f;
+    auto& controller = cameraObject.AddComponent<CameraController>();
+    controller.CameraOrbit();
+    world.RunFrames(2);
+    controller.Orbit.velocityY = 30.0f;   // a hard drag up: down to the pitch limit
+    world.RunSeconds(1.5);
+    ASSERT_FLOAT_EQ(controller.Orbit.pitch(), CameraMouseOrbit::kMinPitch);
+    const Vec3 at = cameraObject.transform().position();
+    const float fromCar = engine::Magnitude(at - controller.Orbit.Pivot(car.body->transform()));
+    EXPECT_GT(fromCar, controller.Orbit.distance - camera.nearClip - 0.05f) << "pulled in toward the car";
+    EXPECT_GT(at.y, 0.5f) << "down at the road";
+    EXPECT_LT(at.z, car.position().z - 5.0f) << "not behind the car";
 }
 
 // ---- cinematic ------------------------------------------------------------------------------

@@ -81,11 +81,25 @@ protected:
         std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(from, {0, -1, 0}, reach, engine::Layers::kDefaultRaycastLayers,
                                                                            engine::QueryTriggers::Ignore);
         for (const engine::RaycastHit& h : hits) {
-            const GameObject& o = h.collider->gameObject();
-            if (o.GetComponent<PartScript>()) return h;
+            if (IsRoadPiece(h.collider->gameObject())) return h;
             return std::nullopt;   // something else is on top of the road
         }
         return std::nullopt;
+    }
+
+    // A piece of the road map's grid, or one of an apron's road pieces past a tile edge.
+    static bool IsRoadPiece(const GameObject& o) {
+        if (o.GetComponent<PartScript>()) return true;
+        const engine::Transform* road = o.transform().parent();
+        const engine::Transform* apron = road ? road->parent() : nullptr;
+        return road && apron && road->gameObject().name() == "Jalan" && apron->gameObject().name().rfind("Apron ", 0) == 0;
+    }
+    // Inside an apron: the object itself or one of its parents is "Apron West" / "Apron East".
+    static bool InApron(const GameObject& o) {
+        for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+            if (t->gameObject().name().rfind("Apron ", 0) == 0) return true;
+        }
+        return false;
     }
 
     static GameObject* ChildNamed(const GameObject& parent, const std::string& name) {
@@ -181,9 +195,21 @@ TEST_F(Tiles, EachTileHasItsDataObjectEntryPointsAndSensors) {
         }
 
         // Nothing of the tile lies outside its strip (group objects aside, whose place means
-        // nothing): leaf objects and everything drawn.
+        // nothing): leaf objects and everything drawn. The aprons go on past the open edges,
+        // over the main road's row and no further than their length.
         const float margin = 5.0f;
         ForEachObject(*engine::SceneManager::GetScene(name), [&](GameObject& o) {
+            if (InApron(o)) {
+                if (auto* r = o.GetComponent<engine::MeshRenderer>(); r && r->mesh) {
+                    const engine::Bounds b = r->worldBounds();
+                    const float reach = world::kApronLength + world::kBorderWallThickness + 0.1f;
+                    EXPECT_GE(b.min().x, world::TileWestX(tile) - (tile > 1 ? reach : margin)) << o.name();
+                    EXPECT_LE(b.max().x, world::TileEastX(tile) + (tile < world::kTiles ? reach : margin)) << o.name();
+                    EXPECT_LE(std::abs(b.center.z - world::MainRoadZ()), 1.0f) << o.name();
+                    EXPECT_LE(b.extents.z, world::kApronHalfWidth + world::kBorderWallThickness + 0.1f) << o.name();
+                }
+                return;
+            }
             if (auto* r = o.GetComponent<engine::MeshRenderer>(); r && r->mesh) {
                 const engine::Bounds b = r->worldBounds();
                 EXPECT_GE(b.min().x, world::TileWestX(tile) - margin) << o.name();
@@ -236,6 +262,20 @@ TEST_F(Tiles, TheMainRoadMeetsItselfAtEverySeam) {
             ASSERT_TRUE(east.has_value());
             EXPECT_NEAR(west->point.y, east->point.y, 0.1f);
             EXPECT_NEAR(west->point.y, world::RoadSurfaceY(seam, x), 0.1f);
+            // Each tile's apron lies on the other's road, so while a tile change has both
+            // loaded the vehicle at the entry point stands on one surface, not between two.
+            for (float dx : {-40.0f, -10.0f, 10.0f, 40.0f}) {
+                const int inTile = dx < 0 ? seam : seam + 1;
+                const Vec3 from{x + dx, 60.0f, world::MainRoadZ() + lane};
+                int roads = 0;
+                for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, {0, -1, 0}, 120.0f, engine::Layers::kDefaultRaycastLayers,
+                                                                               engine::QueryTriggers::Ignore)) {
+                    if (!IsRoadPiece(h.collider->gameObject())) continue;
+                    ++roads;
+                    EXPECT_NEAR(h.point.y, world::RoadSurfaceY(inTile, from.x), 0.05f) << "at x " << from.x;
+                }
+                EXPECT_EQ(roads, 2) << "the tile's road and its neighbour's apron at x " << from.x;
+            }
         }
         Unload(seam);
         Unload(seam + 1);

@@ -4,6 +4,7 @@
 // picture, the garage's body-kit items are there; each vehicle drives off along +z, stays
 // on its wheels and stops on the brake and on the handbrake; and each renders without a
 // missing material (pictures in <build>/screenshots/vehicle-*.png).
+#include "cameras/CameraController.h"
 #include "content/common/Assets.h"
 #include "content/common/MeshKit.h"
 #include "content/common/WorldPlan.h"
@@ -304,6 +305,42 @@ void SetPedals(float accel, float brake, float handbrake) {
 }
 
 }  // namespace
+
+// From the driver's seat the turning cab wheel is what shows the steering: its hub and the
+// top of its rim lie inside the seat camera's view (85 degrees high, a 16:9 screen), and the
+// road ahead stays in view above it.
+TEST(Vehicles, FromEachSeatTheCabWheelIsInView) {
+    test::World world;
+    WriteAll(world);
+    const float tanHalfHigh = std::tan(0.5f * CameraAttachTo::kFieldOfView * engine::kDegToRad);
+    const float tanHalfWide = tanHalfHigh * 16.0f / 9.0f;
+    for (std::size_t index = 0; index < std::size(kCases); ++index) {
+        SCOPED_TRACE(kCases[index].name);
+        GameObject* t = engine::Resources::LoadTemplate(world::kVehicles[index]);
+        ASSERT_NE(t, nullptr);
+        GameObject* seat = FindIn(*t, "CameraSopir");
+        GameObject* wheel = FindIn(*t, "Setir");
+        ASSERT_NE(seat, nullptr);
+        ASSERT_NE(wheel, nullptr);
+        auto* renderer = wheel->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh);
+        const engine::Transform& eye = seat->transform();
+        const engine::Transform& setir = wheel->transform();
+        const Vec3 rimTop = setir.TransformPoint({0, renderer->mesh->bounds().max().y, 0});
+        for (const auto& [what, point] : {std::pair{"hub", setir.position()}, std::pair{"rim top", rimTop}}) {
+            SCOPED_TRACE(what);
+            const Vec3 p = eye.InverseTransformPoint(point);   // x right, y up, z ahead
+            ASSERT_GT(p.z, 0.1f) << "behind the eye";
+            EXPECT_LT(std::fabs(p.y / p.z), tanHalfHigh) << "at " << std::atan(p.y / p.z) * engine::kRadToDeg << " degrees";
+            EXPECT_LT(std::fabs(p.x / p.z), tanHalfWide);
+        }
+        // The horizon stays in the upper half of the view: the seat looks down, never up, and
+        // by less than half the view.
+        const float pitch = std::asin(-eye.forward().y) * engine::kRadToDeg;
+        EXPECT_GE(pitch, -0.01f);
+        EXPECT_LT(pitch, 0.5f * CameraAttachTo::kFieldOfView - 10.0f);
+    }
+}
 
 TEST(Vehicles, EachDrivesOffStraightStaysOnItsWheelsAndStopsOnBrakeAndOnHandbrake) {
     test::World world;

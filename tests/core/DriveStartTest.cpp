@@ -8,6 +8,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/app/Application.h"
+#include "engine/app/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -210,6 +212,42 @@ TEST(DriveStart, StoredRouteSetsTextsPointsTilePayAndPassengersSide) {
     EXPECT_EQ(gm.TotalGaji, 1500);
     EXPECT_EQ(gm.gaji->text, "1500");
     ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::IsLoaded("Terrain 4"); }, 5.0));
+}
+
+// The city numbers come from a file anyone can edit: one outside 1..8 counts as the nearest
+// city, with a warning naming the key, instead of overflowing the pay.
+TEST(DriveStart, PayCountsCityNumbersOutside1To8AsTheNearestCity) {
+    struct Case {
+        int origin, destination;
+        int pay;
+        const char* warned;  // the key named in the warning, or none
+    };
+    const Case cases[] = {
+        {2, 5, 1500, nullptr},
+        {10000000, 1, 3500, "OriginID"},
+        {INT_MIN, INT_MAX, 3500, "OriginID"},
+        {3, 0, 1000, "DestinationID"},
+        {8, -4, 3500, "DestinationID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.origin) + " to " + std::to_string(c.destination));
+        test::World world;
+        Store().SetInt("OriginID", c.origin);
+        Store().SetInt("DestinationID", c.destination);
+        engine::Log::ClearHistory();
+        Drive d = MakeDrive(world);
+        world.RunFrames(1);
+        EXPECT_EQ(d.gm->TotalGaji, c.pay);
+        std::string warnings;
+        for (const engine::LogLine& line : engine::Log::History()) {
+            if (line.level == engine::LogLevel::Warning && line.text.find("not a city") != std::string::npos) warnings += line.text + "\n";
+        }
+        if (c.warned) {
+            EXPECT_NE(warnings.find(c.warned), std::string::npos) << warnings;
+        } else {
+            EXPECT_EQ(warnings, "");
+        }
+    }
 }
 
 TEST(DriveStart, UnknownRouteWordsKeepTheScenesPointsAndTexts) {

@@ -1,6 +1,6 @@
 // The drive's frame tick and the HUD buttons around it: doors swinging by group about their
-// own axes, the wallet text, the finish hold, the hide-controls button, the way home and the
-// link buttons. The vehicle is built in code and stands in the scene as the player before
+// own axes, the wallet text, the finish hold (brake on), the hide-controls button, the way
+// home and the link buttons. The vehicle is built in code and stands in the scene as the player before
 // the controller is switched on, so creation and start run as they do in the game.
 #include "core/GameManager.h"
 
@@ -246,7 +246,8 @@ TEST(FrameLoop, TheWalletShowsTheStoredAmountGroupedWithoutDecimals) {
     engine::NumberFormat::UseSystemLocale();
 }
 
-TEST(FrameLoop, AfterTheFinishTheAcceleratorHasNoEffectAndTheFinishCardStays) {
+// The brake is held, not zeroed: let go, the vehicle would coast on far past the finish.
+TEST(FrameLoop, AfterTheFinishTheAcceleratorHasNoEffectTheBrakeIsHeldAndTheFinishCardStays) {
     test::World world;
     ZeroTargets();
     Drive d = MakeDrive(world);
@@ -262,7 +263,8 @@ TEST(FrameLoop, AfterTheFinishTheAcceleratorHasNoEffectAndTheFinishCardStays) {
     EXPECT_TRUE(d.finish->activeSelf());
     EXPECT_FALSE(d.topMenu->activeSelf());
     for (int frame = 0; frame < 30; ++frame) {
-        // Pedals held and the wheel turned between frames: every frame takes them back.
+        // Pedals held (the brake only half) and the wheel turned between frames: every frame
+        // takes them back and puts the brake full on.
         GameInput::accelAmount = 1;
         GameInput::steerAmount = -1;
         GameInput::brakeAmount = 0.5f;
@@ -271,7 +273,7 @@ TEST(FrameLoop, AfterTheFinishTheAcceleratorHasNoEffectAndTheFinishCardStays) {
         world.RunFrames(1);
         ASSERT_EQ(GameInput::accelAmount, 0.0f) << "frame " << frame;
         ASSERT_EQ(GameInput::steerAmount, 0.0f);
-        ASSERT_EQ(GameInput::brakeAmount, 0.0f);
+        ASSERT_EQ(GameInput::brakeAmount, 1.0f);
         ASSERT_EQ(GameInput::handbrakeAmount, 0.0f);
         ASSERT_FALSE(d.kontrol->activeSelf());
     }

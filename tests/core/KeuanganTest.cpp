@@ -1,6 +1,7 @@
 #include "core/Keuangan.h"
 
 #include "core/StoreKeys.h"
+#include "engine/app/Log.h"
 #include "engine/app/NumberFormat.h"
 #include "engine/app/Paths.h"
 #include "engine/store/SettingsStore.h"
@@ -92,6 +93,47 @@ TEST_F(KeuanganTest, LoadTakesAStoredAmountAsItIs) {
         EXPECT_EQ(Store().size(), 1u);
     }
     EXPECT_EQ(Store().KindOf(StoreKeys::Currency), engine::StoreKind::String);  // loading never writes
+}
+
+// A "Currency" of another kind (an edited file, another tool) is read where it holds a number,
+// with a warning naming the key, and left in the store as it is until the money changes.
+TEST_F(KeuanganTest, AnAmountOfAnotherKindIsReadWhereItCanBeAndNeverZeroed) {
+    struct Case {
+        const char* name;
+        void (*write)(SettingsStore&);
+        int shown;   // after a load with 700 cached
+        int credit;  // stored after a credit of 600
+    };
+    const Case cases[] = {
+        {"a decimal string", [](SettingsStore& s) { s.SetString(StoreKeys::Currency, "2500"); }, 2500, 3100},
+        {"a float", [](SettingsStore& s) { s.SetFloat(StoreKeys::Currency, 1500.75f); }, 1500, 2100},
+        {"a float past the int range", [](SettingsStore& s) { s.SetFloat(StoreKeys::Currency, 1e30f); }, INT_MAX, INT_MAX},
+        // Nothing readable: the wallet keeps the amount it holds.
+        {"words", [](SettingsStore& s) { s.SetString(StoreKeys::Currency, "lots"); }, 700, 1300},
+        {"a number with words after it", [](SettingsStore& s) { s.SetString(StoreKeys::Currency, "12abc"); }, 700, 1300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().DeleteAll();
+        c.write(Store());
+        const engine::StoreKind kind = *Store().KindOf(StoreKeys::Currency);
+        engine::Log::ClearHistory();
+        Keuangan::currency = 700;
+        Keuangan::LoadCurrency();
+        Keuangan::LoadCurrency();  // the next frame
+        EXPECT_EQ(Keuangan::currency, c.shown);
+        EXPECT_EQ(Store().KindOf(StoreKeys::Currency), kind);  // loading leaves the value as it is
+        int warnings = 0;
+        for (const engine::LogLine& line : engine::Log::History()) {
+            if (line.level != engine::LogLevel::Warning) continue;
+            ++warnings;
+            EXPECT_NE(line.text.find("'Currency'"), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(warnings, 1);  // once, not every frame
+
+        Keuangan::AddCurrency(600);
+        EXPECT_EQ(StoredAfterRestart(), c.credit);
+    }
 }
 
 TEST_F(KeuanganTest, ClearDataLeavesOnlyAStartingWallet) {

@@ -427,6 +427,34 @@ TEST(TileStreaming, SensorHitsWhileATileChangeRunsAreIgnored) {
     EXPECT_EQ(detector.nextScene, TileName(6));
 }
 
+// After a finished change the detector still names the tile just entered: a stray go-on
+// (the button pressed twice across the change, an automation call) must not load a second
+// copy of it, nor one before any sensor has asked.
+TEST(TileStreaming, AGoOnThatNoSensorAskedForLoadsNothing) {
+    test::World world;
+    StartIn(4);
+    Drive d = MakeDrive(world);
+    WaitForStartTile(world, d, 4);
+    d.gm->TombolNextMap();   // nothing asked yet
+    world.RunFrames(3);
+    EXPECT_EQ(engine::SceneManager::LoadedScenes().size(), 2u);
+
+    d.gm->player->transform().setPosition({West(5) - 8.0f, 0.5f, 0});
+    ASSERT_TRUE(world.RunUntil([&] { return d.dialog->activeSelf(); }, 3.0));
+    d.gm->TombolNextMap();
+    ASSERT_TRUE(world.RunUntil([&] { return !d.gm->TileChangeRunning() && !engine::SceneManager::GetScene(TileName(4)); }, 5.0));
+    ASSERT_EQ(d.gm->nextScene, TileName(5));   // what a stray press would load again
+
+    d.gm->TombolNextMap();
+    world.RunFrames(10);
+    int copies = 0;
+    for (const engine::Scene* s : engine::SceneManager::LoadedScenes()) copies += s->name() == TileName(5) ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(engine::SceneManager::LoadedScenes().size(), 2u);
+    EXPECT_FALSE(d.gm->TileChangeRunning());
+    EXPECT_FALSE(d.loading->activeSelf());
+}
+
 TEST(TileStreaming, ANeighbourThatCannotLoadKeepsTheDriveInItsTile) {
     test::World world;
     StartIn(4);

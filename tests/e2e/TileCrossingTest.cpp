@@ -3,15 +3,21 @@
 // loaded back as the drive loads a tile). Then a drive on the built world (the build's data
 // folder): from city 1 the vehicle rolls into tile 1's east sensor, the player confirms the
 // dialog, and the vehicle goes on in tile 2 on its road heading east with tile 1 gone; then
-// it rolls back west into tile 1.
+// it rolls back west into tile 1. At speed the player's answer may take seconds: the apron
+// past the edge carries the vehicle meanwhile, and it arrives upright on its lane. The world
+// is closed everywhere else: walls along every tile's borders, round the aprons, at the
+// world's two ends and along the strait, which a vehicle driven at them cannot pass. Last, a
+// whole drive at full throttle from city 1 through tiles 1, 2 and 3.
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
 #include "content/tiles/Streaming.h"
+#include "content/tiles/TileBorders.h"
 #include "content/tiles/TileEdges.h"
 #include "content/tiles/TilePlan.h"
 #include "cameras/CameraController.h"
+#include "core/CityWords.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "core/SensorManager.h"
@@ -19,6 +25,7 @@
 #include "core/TeleportData.h"
 #include "core/TeleportPoint.h"
 #include "engine/app/Paths.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
@@ -26,14 +33,17 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,6 +274,225 @@ TEST(TileCrossing, FromCity1EastIntoTile2AndBackWestIntoTile1) {
     EXPECT_NEAR(Heading(vehicle), 270.0f, 10.0f);
     EXPECT_LT(vehicle.GetComponent<engine::RigidBody>()->velocity().x, -3.0f);
     ZeroTargets();
+}
+
+
+// The built world with every tile and its borders; empty when it is all there.
+std::string MissingBorders() {
+    if (std::string missing = MissingWorld(); !missing.empty()) return missing;
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        std::ifstream in(kData / "scenes" / (TileName(tile) + ".scene.json"));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("\"Borders\"") == std::string::npos) return TileName(tile) + " with its borders";
+    }
+    return {};
+}
+
+// A drive from city `city` (a fresh store names it the origin, and a far city the destination): "Play" loads, the city's tile
+// comes in and the loading screen goes. Null (with a failure) when it does not.
+GameManager* StartDriveIn(test::World& world, int city) {
+    ZeroTargets();
+    // The destination elsewhere: a drive that starts in its finish holds the controls.
+    engine::SettingsStore::Instance().SetString("Origin", std::string(CityWords::WordOf(city)));
+    engine::SettingsStore::Instance().SetString("Destination", std::string(CityWords::WordOf(city == 8 ? 1 : 8)));
+    engine::Paths::SetDataDir(kData);
+    if (!engine::SceneManager::LoadScene(std::string(world::kPlayScene))) return nullptr;
+    world.RunFrames(1);
+    GameObject* controller = engine::FindWithTag("GameController");
+    GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
+    if (!gm || !gm->player) {
+        ADD_FAILURE() << "no controller or vehicle in Play";
+        return nullptr;
+    }
+    if (!world.RunUntil([&] { return engine::SceneManager::IsLoaded(TileName(city)) && !gm->CanvasLoading->activeSelf(); }, 30.0)) {
+        ADD_FAILURE() << TileName(city) << " did not come in";
+        return nullptr;
+    }
+    return gm;
+}
+
+// The throttle key held (the keyboard's "w", as a player drives), so the controls are the
+// game's own and a tile change releases them as it does for a player.
+struct Throttle {
+    // A frame with the key up first: a press is seen only as a change from up to down.
+    explicit Throttle(test::World& world) {
+        engine::Input::SetKey("w", false);
+        world.RunFrames(1);
+        engine::Input::SetKey("w", true);
+    }
+    ~Throttle() {
+        engine::Input::SetKey("w", false);
+        ZeroTargets();
+    }
+};
+
+float KeepLeftLane(int tile, bool east) {
+    const float lane = (world::kMainLanes[tile - 1] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
+    return world::MainRoadZ() + (east ? lane : -lane);
+}
+
+// Checks that the vehicle stands in `tile` on its keep-left lane heading east or west: upright,
+// wheels on the road, moving on at `minSpeed` m/s or more.
+void ExpectOnLane(const GameObject& vehicle, int tile, bool east, float minSpeed) {
+    const Vec3 p = vehicle.transform().position();
+    EXPECT_GT(p.x, world::TileWestX(tile));
+    EXPECT_LT(p.x, world::TileEastX(tile));
+    EXPECT_NEAR(p.z, KeepLeftLane(tile, east), 1.5f) << "off its lane";
+    EXPECT_NEAR(p.y, world::RoadSurfaceY(tile, p.x), 1.5f) << "not on the road";
+    EXPECT_NEAR(Heading(vehicle), east ? 90.0f : 270.0f, 8.0f);
+    EXPECT_GT((vehicle.transform().rotation() * engine::Axis::Up).y, 0.97f) << "not upright";
+    const Vec3 v = vehicle.GetComponent<engine::RigidBody>()->velocity();
+    EXPECT_GT(east ? v.x : -v.x, minSpeed) << "lost its speed";
+}
+
+// At 100 km/h the vehicle reaches the sensor; the player answers the go-on card 3 s after it
+// shows. Meanwhile the vehicle runs on over the apron, and after the change it goes on in the
+// new tile upright on its lane, at speed, level and not turning.
+TEST(TileCrossing, At100KmhAnsweredThreeSecondsAfterTheCardTheVehicleArrivesUprightOnItsLane) {
+    if (const std::string missing = MissingBorders(); !missing.empty()) {
+        GTEST_SKIP() << "the built world in " << kData.string() << " lacks " << missing;
+    }
+    const struct {
+        int from, to;
+        bool east;
+    } kCases[] = {{1, 2, true}, {2, 1, false}, {4, 5, true}, {6, 5, false}};
+    constexpr float kSpeed = 100.0f / 3.6f;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(TileName(c.from) + " to " + TileName(c.to));
+        test::World world;
+        GameManager* gm = StartDriveIn(world, c.from);
+        ASSERT_NE(gm, nullptr);
+        GameObject& vehicle = *gm->player;
+        auto& body = *vehicle.GetComponent<engine::RigidBody>();
+        Throttle throttle(world);
+        RollAt(vehicle, c.from, c.east ? world::TileEastX(c.from) - 60.0f : world::TileWestX(c.from) + 60.0f, c.east, kSpeed);
+        ASSERT_TRUE(world.RunUntil([&] { return gm->PanelLoadingMap->activeSelf(); }, 10.0)) << "no go-on card";
+        world.RunSeconds(3.0);
+        // Still on the apron's road, past the edge.
+        const Vec3 waiting = vehicle.transform().position();
+        EXPECT_TRUE(c.east ? waiting.x > world::TileEastX(c.from) : waiting.x < world::TileWestX(c.from)) << waiting.x;
+        EXPECT_NEAR(waiting.y, world::RoadSurfaceY(c.to, waiting.x), 1.5f) << "the vehicle left the ground before the answer";
+        gm->TombolNextMap();
+        ASSERT_TRUE(world.RunUntil([&] { return !gm->TileChangeRunning(); }, 10.0));
+        EXPECT_LT(std::abs(body.velocity().y), 0.01f);
+        EXPECT_LT(glm::length(body.angularVelocity()), 0.01f);
+        EXPECT_GT(c.east ? body.velocity().x : -body.velocity().x, kSpeed - 2.0f) << "the speed was not kept";
+        world.RunSeconds(2.0);
+        ExpectOnLane(vehicle, c.to, c.east, 20.0f);
+    }
+}
+
+// Driven off the road at every kind of border, the vehicle stops at the wall or barrier:
+// it never gets past the line the wall stands on, and it gets there (the wall, not the
+// ground on the way, stopped it).
+TEST(TileBorders, DrivingAtEveryBorderStopsAtItsWall) {
+    if (const std::string missing = MissingBorders(); !missing.empty()) {
+        GTEST_SKIP() << "the built world in " << kData.string() << " lacks " << missing;
+    }
+    const float road = world::MainRoadZ(), half = world::kTileSize * 0.5f;
+    const float westQuay = world::TileWestX(world::kFerryTile) + world::kStraitWestX - world::kShoreWallInset - 1.0f;
+    const float eastQuay = world::TileWestX(world::kFerryTile) + world::kStraitEastX + world::kShoreWallInset + 1.0f;
+    const struct {
+        const char* what;
+        int tile;
+        float x, z, heading;   // start, heading degrees (90 east)
+        float line;            // the wall's line: x for headings 90/270, z for 0/180
+    } kCases[] = {
+        {"the world's west end, beside the road", 1, 40.0f, road - 40.0f, 270.0f, 1.0f},
+        {"tile 1's north edge", 1, 2400.0f, half - 40.0f, 0.0f, half - 1.0f},
+        {"tile 1's south edge", 1, 2400.0f, -half + 40.0f, 180.0f, -half + 1.0f},
+        {"tile 1's east edge, off the road", 1, 2960.0f, road + 60.0f, 90.0f, 2999.0f},
+        {"the end of tile 1's east apron", 1, 3150.0f, KeepLeftLane(2, true), 90.0f, 3000.0f + world::kApronLength},
+        {"the side of tile 1's east apron", 1, 3100.0f, road, 0.0f, road + world::kApronHalfWidth},
+        {"the end of tile 2's west apron", 2, 2850.0f, KeepLeftLane(1, false), 270.0f, 3000.0f - world::kApronLength},
+        {"the strait's west quay, on the road", 7, westQuay - 50.0f, KeepLeftLane(7, true), 90.0f, westQuay},
+        {"the strait's west shore, off the road", 7, westQuay - 40.0f, road + 300.0f, 90.0f, westQuay},
+        {"the strait's east quay, on the road", 7, eastQuay + 50.0f, KeepLeftLane(7, false), 270.0f, eastQuay},
+        {"the world's east end, beside the road", 8, 23960.0f, road + 40.0f, 90.0f, 23999.0f},
+    };
+    int tile = 0;
+    std::unique_ptr<test::World> world;
+    GameManager* gm = nullptr;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (c.tile != tile) {
+            gm = nullptr;
+            world.reset();
+            world = std::make_unique<test::World>();
+            gm = StartDriveIn(*world, c.tile);
+            tile = c.tile;
+        }
+        ASSERT_NE(gm, nullptr);
+        GameObject& vehicle = *gm->player;
+        // On the ground (found from above), rolling at 20 m/s with the throttle held.
+        engine::RaycastHit ground;
+        ASSERT_TRUE(engine::Physics::Raycast({c.x, 500.0f, c.z}, {0, -1, 0}, 1000.0f, ground));
+        vehicle.transform().SetPositionAndRotation(ground.point + Vec3(0, 0.6f, 0), engine::Euler(0, c.heading, 0));
+        const Vec3 ahead = engine::Euler(0, c.heading, 0) * engine::Axis::Forward;
+        auto& body = *vehicle.GetComponent<engine::RigidBody>();
+        body.setVelocity(ahead * 20.0f);
+        body.setAngularVelocity({0, 0, 0});
+        const bool alongX = std::abs(ahead.x) > 0.5f;
+        const float sign = alongX ? ahead.x : ahead.z;
+        float furthest = -1e9f;   // metres past the wall's line, the way the vehicle drives
+        {
+            Throttle throttle(*world);
+            for (int frame = 0; frame < 360; ++frame) {
+                world->RunFrames(1);
+                const Vec3 p = vehicle.transform().position();
+                furthest = std::max(furthest, ((alongX ? p.x : p.z) - c.line) * sign);
+            }
+        }
+        EXPECT_LT(furthest, 0.0f) << "the vehicle got past the wall";
+        EXPECT_GT(furthest, -8.0f) << "the vehicle stopped short of the wall";
+        EXPECT_LT(std::abs(glm::dot(body.velocity(), ahead)), 2.0f) << "still going";
+        EXPECT_GT(vehicle.transform().position().y, ground.point.y - 5.0f) << "fell";
+        ZeroTargets();
+    }
+}
+
+// From city 1 east at full throttle: through tile 1 into tile 2 and through tile 2 into tile
+// 3, each go-on card answered 3 s after it shows; the vehicle arrives upright on its lane each
+// time and drives on.
+TEST(EastDrive, FromCity1AtFullThrottleThroughTiles1To3AnsweringEachCardAfterThreeSeconds) {
+    if (const std::string missing = MissingBorders(); !missing.empty()) {
+        GTEST_SKIP() << "the built world in " << kData.string() << " lacks " << missing;
+    }
+    test::World world;
+    // Steering by buttons: the keyboard leaves the steering target to the test between presses.
+    engine::SettingsStore::Instance().SetString("Setir", "Tombol");
+    GameManager* gm = StartDriveIn(world, 1);
+    ASSERT_NE(gm, nullptr);
+    GameObject& vehicle = *gm->player;
+    world.RunSeconds(1.0);   // settle on the springs
+    for (int tile = 1; tile <= 2; ++tile) {
+        SCOPED_TRACE(TileName(tile) + " to " + TileName(tile + 1));
+        {
+            Throttle throttle(world);
+            // Along the main road: the lane held as a player would with the steering buttons,
+            // a little toward the lane centre and against the heading's error.
+            const bool asked = world.RunUntil(
+                [&] {
+                    const Vec3 p = vehicle.transform().position();
+                    const Vec3 ahead = vehicle.transform().rotation() * engine::Axis::Forward;
+                    const float drift = (p.z - KeepLeftLane(tile, true)) + 20.0f * ahead.z;
+                    GameInput::steerAmount = std::clamp(0.1f * drift, -0.3f, 0.3f);
+                    return gm->PanelLoadingMap->activeSelf();
+                },
+                300.0);
+            GameInput::steerAmount = 0;
+            ASSERT_TRUE(asked) << "no go-on card at the end of " << TileName(tile) << "; the vehicle stands at "
+                               << vehicle.transform().position().x;
+            world.RunSeconds(3.0);
+            gm->TombolNextMap();
+            ASSERT_TRUE(world.RunUntil([&] { return !gm->TileChangeRunning(); }, 10.0));
+        }
+        ASSERT_TRUE(world.RunUntil([&] { return !engine::SceneManager::IsLoaded(TileName(tile)); }, 5.0));
+        world.RunSeconds(1.0);
+        ExpectOnLane(vehicle, tile + 1, true, 20.0f);
+    }
+    EXPECT_EQ(engine::SceneManager::LoadedScenes().size(), 2u);
+    EXPECT_TRUE(engine::SceneManager::IsLoaded(TileName(3)));
 }
 
 }  // namespace

@@ -185,6 +185,19 @@ TEST_F(InputPipelineTest, WheelModesTakeTheWheelValueWithoutSmoothing) {
     }
 }
 
+// The vehicle is enabled before its input stage (the fixture builds it first, as the game
+// does); still the wheel turned before a step must steer the vehicle in that step, not one
+// step (20 ms) later.
+TEST_F(InputPipelineTest, AnInputActsInThePhysicsStepThatReadsIt) {
+    Mode("Setir");
+    Tick();
+    ASSERT_EQ(car.controller->steerAngle(), 0.0f);
+    SetirTestAccess::angle() = 500;
+    Tick();
+    EXPECT_FLOAT_EQ(input->Steer(), 1.0f);
+    EXPECT_GT(car.controller->steerAngle(), 0.0f) << "the vehicle stepped on the value of the step before";
+}
+
 TEST_F(InputPipelineTest, ModeChangeTakesEffectOnTheNextTick) {
     Mode("Tombol");
     GameInput::steerAmount = 1;

@@ -10,6 +10,7 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -184,26 +185,42 @@ TEST_F(SetirTest, ReleasedWheelTurnedLeftReturnsTheSameWay) {
     }
 }
 
-TEST_F(SetirTest, TapWithoutDragKeepsTheWheelHeld) {
+// Tapped while it runs back to centre: the up alone (no end of drag comes after a tap)
+// lets it go, so it goes on returning instead of staying turned.
+TEST_F(SetirTest, ATapWithoutADragLetsTheWheelGo) {
     SetirTestAccess::angle() = 120;
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
     bool used = false;
     Fire(trigger->onPointerDown, center + OnCircle(30), &used);
     EXPECT_TRUE(used);   // the wheel keeps the touch from what lies below
-    Fire(trigger->onPointerUp, center + OnCircle(30));   // an up without a drag: no end of drag
-    world.RunFrames(30);
-    EXPECT_TRUE(wheel->isPressed());
-    EXPECT_FLOAT_EQ(Angle(), 120);
-    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-
-    // A later drag on it that ends lets it go.
-    DragTo(OnCircle(40));
-    EXPECT_NEAR(Angle(), 130, 1e-3f);
-    EndDrag();
     world.RunFrames(1);
+    EXPECT_TRUE(wheel->isPressed());
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    Fire(trigger->onPointerUp, center + OnCircle(30));
     EXPECT_FALSE(wheel->isPressed());
-    EXPECT_NEAR(Angle(), 120, 1e-3f);
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(Angle(), 110);
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    world.RunFrames(11);
+    EXPECT_FLOAT_EQ(Angle(), 0);
+
+    // A drag ends with the up and then the end of drag: one release, no harm in two.
+    Down(OnCircle(0.5f));
+    DragTo(OnCircle(45.5f));
+    Fire(trigger->onPointerUp, center + OnCircle(45.5f));
+    EndDrag();
+    EXPECT_FALSE(wheel->isPressed());
+}
+
+// A window resize (or full screen) moves the wheel after it started; a quarter turn of the
+// finger must still be a quarter turn of the wheel.
+TEST_F(SetirTest, TheCentreIsTakenWhereTheWheelIsWhenTheFingerGoesDown) {
+    engine::UiSystem::SetScreenSize(1920, 1080);
+    center = wheel->setir->GetComponent<engine::UiRect>()->WorldRect().center();
+    Down(OnCircle(0.5f));
+    DragTo(OnCircle(90.5f));
+    engine::UiSystem::SetScreenSize(1280, 720);
+    EXPECT_NEAR(Angle(), 90, 1e-3f);
 }
 
 TEST_F(SetirTest, NotInteractableHeldWheelKeepsAngleAndOpacity) {

@@ -574,8 +574,16 @@ void FailCutShort() {
 
 bool Automation::LoadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (std::filesystem::is_directory(file, ec)) {
+        error = fmt::format("script {}: is a folder, not a script file", file.string());
+        return false;
+    }
+    if (!std::filesystem::exists(file, ec)) {
         error = fmt::format("script {}: no such file", file.string());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = fmt::format("script {}: not a plain file", file.string());
         return false;
     }
     const auto size = std::filesystem::file_size(file, ec);

@@ -1,5 +1,7 @@
 #include "engine/app/AutomationScript.h"
 
+#include "engine/app/JsonInput.h"
+#include "engine/app/Log.h"
 #include "engine/app/Paths.h"
 
 #include <fmt/format.h>
@@ -71,16 +73,17 @@ bool ParseFloat(std::string_view text, float& out) {
 }
 
 // A value that runs to the end of the line: JSON, or one bare word taken as a string
-// (`call name:Radio MusicPlayer.Putar Dangdut`).
+// (`call name:Radio MusicPlayer.Putar Dangdut`). Nesting is limited as in scene files: the
+// runner compares and prints values by walking them.
 bool ParseValue(std::string_view raw, const std::vector<ScriptToken>& tail, Json& out, std::string& error) {
-    out = Json::parse(raw, nullptr, false);
-    if (!out.is_discarded()) return true;
+    std::string why;
+    if (JsonInput::Parse(raw, out, why)) return true;
     const char first = raw.empty() ? '\0' : raw.front();
     if (tail.size() == 1 && first != '"' && first != '[' && first != '{') {
         out = tail.front().text;
         return true;
     }
-    error = fmt::format("{} is not a JSON value (a string with spaces needs double quotes)", raw);
+    error = fmt::format("{} is not a JSON value: {} (a string with spaces needs double quotes)", Log::Excerpt(raw), why);
     return false;
 }
 
@@ -97,14 +100,14 @@ bool ObjectPath::Parse(std::string_view text, ObjectPath& out, std::string& erro
     };
     if (prefixed("tag:", Kind::Tag) || prefixed("name:", Kind::Name)) {
         if (out.key.empty()) {
-            error = fmt::format("object path \"{}\" names no {}", text, out.kind == Kind::Tag ? "tag" : "object");
+            error = fmt::format("object path \"{}\" names no {}", Log::Excerpt(text), out.kind == Kind::Tag ? "tag" : "object");
             return false;
         }
         return true;
     }
     const std::size_t split = text.find(":/");
     if (split == std::string_view::npos || split == 0) {
-        error = fmt::format("\"{}\" is not an object path (expected Scene:/Root/Child, tag:TAG or name:NAME)", text);
+        error = fmt::format("\"{}\" is not an object path (expected Scene:/Root/Child, tag:TAG or name:NAME)", Log::Excerpt(text));
         return false;
     }
     out.kind = Kind::Scene;
@@ -114,7 +117,7 @@ bool ObjectPath::Parse(std::string_view text, ObjectPath& out, std::string& erro
         const std::size_t slash = rest.find('/');
         std::string_view name = rest.substr(0, slash);
         if (name.empty()) {
-            error = fmt::format("object path \"{}\" has an empty object name", text);
+            error = fmt::format("object path \"{}\" has an empty object name", Log::Excerpt(text));
             return false;
         }
         out.names.emplace_back(name);
@@ -127,7 +130,7 @@ bool ObjectPath::Parse(std::string_view text, ObjectPath& out, std::string& erro
 bool MemberName::Parse(std::string_view text, MemberName& out, std::string& error) {
     const std::size_t dot = text.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) {
-        error = fmt::format("expected Component.name, got \"{}\"", text);
+        error = fmt::format("expected Component.name, got \"{}\"", Log::Excerpt(text));
         return false;
     }
     out.component = std::string(text.substr(0, dot));
@@ -193,7 +196,7 @@ bool AutomationScript::Parse(std::string_view text, std::vector<ScriptCommand>& 
         std::string why;
         if (!Tokenize(line, tokens, why)) return fail(why);
         const VerbInfo* verb = FindVerb(tokens.front().text);
-        if (!verb) return fail(fmt::format("unknown command \"{}\"", tokens.front().text));
+        if (!verb) return fail(fmt::format("unknown command \"{}\"", Log::Excerpt(tokens.front().text)));
         const int args = static_cast<int>(tokens.size()) - 1;
         const bool countFits = verb->tail == Tail::None       ? args == verb->words
                                : verb->tail == Tail::Optional ? args >= verb->words
@@ -207,11 +210,11 @@ bool AutomationScript::Parse(std::string_view text, std::vector<ScriptCommand>& 
         const auto arg = [&](int index) -> const std::string& { return tokens[static_cast<std::size_t>(index) + 1].text; };
         const auto number = [&](int index, int& value, std::string_view what) {
             if (ParseInt(arg(index), value)) return true;
-            return fail(fmt::format("{} must be a whole number, got \"{}\"", what, arg(index)));
+            return fail(fmt::format("{} must be a whole number, got \"{}\"", what, Log::Excerpt(arg(index))));
         };
         const auto real = [&](int index, float& value, std::string_view what) {
             if (ParseFloat(arg(index), value)) return true;
-            return fail(fmt::format("{} must be a finite number, got \"{}\"", what, arg(index)));
+            return fail(fmt::format("{} must be a finite number, got \"{}\"", what, Log::Excerpt(arg(index))));
         };
 
         switch (c.verb) {
@@ -253,7 +256,7 @@ bool AutomationScript::Parse(std::string_view text, std::vector<ScriptCommand>& 
                 c.word = arg(0);
                 // The name becomes a file name in the data folder: one plain name, nothing else.
                 if (!Paths::IsSafeRelative(c.word) || c.word.find('/') != std::string::npos) {
-                    return fail(fmt::format("\"{}\" is not a scene name", c.word));
+                    return fail(fmt::format("\"{}\" is not a scene name", Log::Excerpt(c.word)));
                 }
                 break;
             case Verb::StoreGet:
@@ -273,14 +276,14 @@ bool AutomationScript::Parse(std::string_view text, std::vector<ScriptCommand>& 
                     c.storeKind = StoreKind::String;
                     c.value = arg(2);
                 } else {
-                    return fail(fmt::format("the kind must be int, float or string, got \"{}\"", arg(1)));
+                    return fail(fmt::format("the kind must be int, float or string, got \"{}\"", Log::Excerpt(arg(1))));
                 }
                 break;
             case Verb::Screenshot:
                 c.word = arg(0);
                 // Written relative to the working folder, and never outside it.
                 if (!Paths::IsSafeRelative(c.word) || c.word.back() == '/') {
-                    return fail(fmt::format("\"{}\" is not a relative file name inside the working folder", c.word));
+                    return fail(fmt::format("\"{}\" is not a relative file name inside the working folder", Log::Excerpt(c.word)));
                 }
                 break;
             case Verb::Log:

@@ -20,7 +20,20 @@ LogState& State() {
 
 }  // namespace
 
+std::string Log::Excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = maxBytes;
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format("{}… ({} bytes)", text.substr(0, cut), text.size());
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
+    std::string cut;
+    if (text.size() > kMaxLineBytes) {
+        cut = Excerpt(text, kMaxLineBytes);
+        text = cut;
+    }
     LogState& s = State();
     std::lock_guard lock(s.mutex);  // worker threads of scene loading may log too
     if (s.echo) {

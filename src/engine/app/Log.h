@@ -46,7 +46,17 @@ public:
     // Silences stderr (the history still fills); tests that provoke errors use it.
     static void SetEcho(bool echo);
 
+    // A piece of outside text (a name from a file, a value, a parser's complaint) as it may
+    // stand in a line: at most `maxBytes` bytes, cut at a UTF-8 character boundary, and when
+    // cut, followed by "…" and the full length ("Jalan Raya… (52428800 bytes)"). An unknown
+    // name of 50 MB makes a line of a hundred bytes, not one of 50 MB.
+    static std::string Excerpt(std::string_view text, std::size_t maxBytes = kExcerptBytes);
+
     static constexpr std::size_t kHistory = 4096;
+    static constexpr std::size_t kExcerptBytes = 80;
+    // A line longer than this is cut (with Excerpt's mark) however it was made: the backstop
+    // for a message that quotes outside text without Excerpt.
+    static constexpr std::size_t kMaxLineBytes = 16384;
 };
 
 }  // namespace engine

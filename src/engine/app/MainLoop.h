@@ -3,7 +3,11 @@
 //   1. Platform events become this frame's input (engine/input).
 //   2. Physics steps of 0.02 s, as many as the elapsed game time needs (at most
 //      Time::kMaxPhysicsStepsPerFrame): each runs every OnPhysicsStep, then the physics
-//      world's step, then zone and collision events.
+//      world's step, then zone and collision events. Within a step the OnPhysicsStep
+//      calls go by their type's physics-step order (Component::physicsStepOrder, lower
+//      first; equal orders in enabling order): the player's input stage
+//      (PhysicsStepOrder::kInput) writes the vehicle-dynamics inputs before the vehicle
+//      steps on them, whichever was enabled first.
 //   3. OnStart for components that have not started; then every OnFrame.
 //   4. Asynchronous scene loads advance; routines resume; scheduled calls run.
 //   5. Every OnLateFrame.

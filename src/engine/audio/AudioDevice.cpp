@@ -4,6 +4,7 @@
 #include "engine/app/Log.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/Voice.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
@@ -171,6 +172,16 @@ std::vector<std::int16_t> AudioDevice::TakeRendered() {
     return out;
 }
 
+double AudioDevice::mixedSeconds() {
+    State& s = state();
+    if (!s.device || !alcIsExtensionPresent(s.device, "ALC_SOFT_device_clock")) return 0.0;
+    auto getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(s.device, "alcGetInteger64vSOFT"));
+    if (!getInteger64) return 0.0;
+    ALCint64SOFT nanoseconds = 0;
+    getInteger64(s.device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
+}
+
 int AudioDevice::sourceCount() {
     int n = 0;
     for (Voice* v : state().voices) n += v->hasSource() ? 1 : 0;
@@ -199,7 +210,14 @@ void AudioDevice::Update() {
     s.lastRealTime = now;
     if (!s.context) return;
 
-    if (const Transform* ears = listener()) {
+    // With no ears set the main camera carries them. Left at the origin they would hear the
+    // world from a spot the drive never comes near: past maxDistance every spatial source
+    // (the engine, the horn) shrinks to minDistance / maxDistance of its volume.
+    const Transform* ears = listener();
+    if (!ears) {
+        if (const Camera* camera = Camera::main()) ears = &camera->transform();
+    }
+    if (ears) {
         ALfloat position[3];
         ALfloat orientation[6];
         ToAl(ears->position(), position);

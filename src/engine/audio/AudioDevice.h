@@ -42,9 +42,16 @@ public:
     static bool audible() { return mode() != Mode::Silent; }
     static int frequency();  // Hz of the loopback output; 0 otherwise
 
-    // Where the ears are: usually the active camera's transform. Read once a frame.
+    // Where the ears are, read once a frame. Without one set (or once it is destroyed) the
+    // ears ride on the main camera (Camera::main(), the camera tagged "MainCamera"), so a
+    // scene needs no wiring to be heard from wherever it is viewed.
     static void SetListener(const Transform* listener);
-    static const Transform* listener();
+    static const Transform* listener();  // the one set; null when following the main camera
+
+    // Seconds of sound the OpenAL output has mixed since it opened (its device clock); for a
+    // file-writing output this is how far into the file the mix has got. 0 without an
+    // OpenAL output, or when the library cannot tell.
+    static double mixedSeconds();
 
     // Loopback: mixes `frames` sample frames now (interleaved left, right). Silence of the
     // same length in the other modes.

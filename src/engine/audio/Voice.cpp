@@ -65,6 +65,16 @@ bool Voice::StartSource() {
         Log::Error("sound {}: {}", clip_->file().string(), error);
         return false;
     }
+    // The file is opened again for every play, and the player's own music folder can change
+    // under the game: a file replaced since the clip scanned it may decode to another layout.
+    // The queue's buffers and formats are the clip's, so such a stream is refused.
+    if (stream_->channels() != clip_->channels() || stream_->frequency() != clip_->frequency()) {
+        Log::Error("sound {}: changed since it was opened ({} channel(s) at {} Hz, now {} at {} Hz); not played",
+                   clip_->file().string(), clip_->channels(), clip_->frequency(), stream_->channels(),
+                   stream_->frequency());
+        stream_.reset();
+        return false;
+    }
     if (!buffers_[0]) {
         alGenBuffers(kStreamBuffers, buffers_.data());
         if (alGetError() != AL_NO_ERROR) {

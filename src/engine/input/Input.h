@@ -24,7 +24,7 @@ struct Touch {
 class Input {
 public:
     // Keys by name: "a", "w", "space", "up", "left shift", "escape", "f11", "1" …
-    // Joystick buttons as "joystick 1 button 10".
+    // Gamepad buttons as "joystick 1 button 10", in the one layout of engine/input/Gamepads.h.
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
@@ -42,8 +42,8 @@ public:
     // "e" (tilt right, +1) while held; y reads -1 (held upright), z 0.
     static Vec3 acceleration();
     // A gamepad axis as last reported, -1..1; 0 for one that never moved. Joysticks count
-    // from 1; axes as the device numbers them (a common pad: 0, 1 left stick x, y; 2 left
-    // trigger; 3, 4 right stick; 5 right trigger — triggers rest at -1 once reported).
+    // from 1; axes of every mapped pad (engine/input/Gamepads.h): 0, 1 left stick x, y; 2 left
+    // trigger; 3, 4 right stick; 5 right trigger — triggers rest at -1 once reported.
     static float GetAxis(int joystick, int axis);
 
     // ---- feeding (platform, automation, tests) ----

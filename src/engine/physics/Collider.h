@@ -11,7 +11,7 @@
 // Enabling, disabling, deactivating or destroying the collider adds or removes it.
 #pragma once
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"

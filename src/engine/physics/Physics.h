@@ -78,7 +78,10 @@ public:
                           std::span<Collider* const> ignore = {});
     // A sphere of `radius` swept from origin along direction: the first thing it touches.
     // `distance` is how far the sphere's centre travelled; `point` is the touching point.
-    // Colliders the sphere already overlaps at the origin are not reported.
+    // Colliders the sphere already overlaps or touches at the origin are skipped for the whole
+    // sweep, as the usual engine semantics have it: a cast that starts inside a wall, or half in
+    // the ground, reports what lies beyond rather than a hit at distance 0. A terrain or mesh it
+    // starts in is skipped whole, so start a cast clear of the ground when the ground matters.
     static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            int layerMask = Layers::kDefaultRaycastLayers,
                            QueryTriggers triggers = QueryTriggers::UseSetting,

@@ -152,6 +152,9 @@ private:
     std::vector<ContactPair> contacts_, contactsNext_;
     std::vector<ZoneEvent> zoneEvents_;
     std::vector<CollisionEvent> collisionEvents_;
+    // A sphere cast's skip list (the caller's ignore list and what the sphere overlaps at its
+    // start), kept so a cast every frame allocates nothing once it has grown.
+    std::vector<Collider*> sweepSkip_, sweepOverlap_;
 };
 
 }  // namespace engine

@@ -176,9 +176,15 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
     const float length = std::min(maxDistance, glm::length(reach) + radius + 1.0f);
     if (!std::isfinite(length)) return false;
 
+    // Colliders the sphere already overlaps where it starts are skipped, as a cast from inside
+    // a wall or half in the ground is meant to find what lies beyond, not to stop at once.
+    OverlapSphere(origin, radius, sweepOverlap_, mask, hitTriggers, ignore);
+    sweepSkip_.assign(ignore.begin(), ignore.end());
+    sweepSkip_.insert(sweepSkip_.end(), sweepOverlap_.begin(), sweepOverlap_.end());
+
     btSphereShape sphere(radius);
     SweepCallback cb;
-    cb.filter = {mask, hitTriggers, ignore};
+    cb.filter = {mask, hitTriggers, sweepSkip_};
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     bt_->world.convexSweepTest(&sphere, from, to, cb, 0.0f);

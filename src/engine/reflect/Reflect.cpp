@@ -1,5 +1,6 @@
 #include "engine/reflect/Reflect.h"
 
+#include "engine/app/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -70,7 +71,7 @@ bool LoadStructFields(const TypeInfo& info, void* self, const Json& j, const Ref
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = info.field(it.key());
         if (!f) {
-            e = "unknown field " + it.key() + " of " + info.name();
+            e = "unknown field " + Log::Excerpt(it.key()) + " of " + info.name();
             return false;
         }
         if (!f->load(self, it.value(), r, e)) {
@@ -98,7 +99,12 @@ bool OperationInfo::ConvertArg(const Json& value, OpArg& out) const {
             out = std::monostate{};
             return value.is_null();
         case ArgKind::Int:
-            if (value.is_number_integer()) { out = value.get<int>(); return true; }
+            // 2^32 + 5 is not 5.
+            if (value.is_number_integer()) {
+                if (!detail::FitsInteger<int>(value)) return false;
+                out = value.get<int>();
+                return true;
+            }
             if (value.is_string()) {
                 try {
                     std::size_t used = 0;
@@ -109,12 +115,17 @@ bool OperationInfo::ConvertArg(const Json& value, OpArg& out) const {
             }
             return false;
         case ArgKind::Float:
-            if (value.is_number()) { out = value.get<float>(); return true; }
+            if (value.is_number()) {
+                const float v = value.get<float>();   // 1e300 is a finite double but no float
+                if (!std::isfinite(v)) return false;
+                out = v;
+                return true;
+            }
             if (value.is_string()) {
                 try {
                     std::size_t used = 0;
                     float v = std::stof(value.get<std::string>(), &used);
-                    if (used == value.get<std::string>().size()) { out = v; return true; }
+                    if (used == value.get<std::string>().size() && std::isfinite(v)) { out = v; return true; }
                 } catch (...) {
                 }
             }

@@ -156,8 +156,37 @@ struct GlRenderer::Impl {
     // Frames drawn so far: the game's first frame runs before its start scene has loaded (the
     // load completes at the end of it), so a missing camera then is no fault.
     std::uint64_t framesDrawn = 0;
+    // Offscreen, the fence behind the last frame drawn (see EndOffscreenFrame).
+    GLsync lastFrameDone = nullptr;
+    bool warnedStalled = false;
 
     explicit Impl(Window& w) : window(w) {}
+
+    // A swap is what makes a driver finish a frame, and nothing swaps offscreen: the software
+    // driver then queues frame after frame of draws (up to 64, gigabytes of them) and stalls
+    // for seconds when it catches up. So each offscreen frame ends as a swap of a
+    // double-buffered window does: a fence behind the frame, sent to the GPU at once, and a
+    // wait for the fence of the frame before, so one frame works on the GPU while the next
+    // is built. Fences are in GLES 3.0 too.
+    void EndOffscreenFrame() {
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (lastFrameDone) WaitFor(lastFrameDone);
+        lastFrameDone = done;
+    }
+
+    void WaitFor(GLsync& fence) {
+        // Nanoseconds. A frame that takes this long means a GPU that hangs; the game goes on
+        // rather than freezing with it.
+        constexpr GLuint64 kPatience = 10'000'000'000ull;
+        const GLenum r = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience);
+        if ((r == GL_TIMEOUT_EXPIRED || r == GL_WAIT_FAILED) && !warnedStalled) {
+            Log::Warning("the GPU has not finished a frame in 10 s ({})", r == GL_WAIT_FAILED ? "wait failed" : "timed out");
+            warnedStalled = true;
+        }
+        glDeleteSync(fence);
+        fence = nullptr;
+    }
 
     void ResizeFrame(int w, int h) {
         if (frameBuffer && w == frameW && h == frameH) return;
@@ -631,6 +660,7 @@ GlRenderer::~GlRenderer() {
         s->gpuProgram = 0;
         s->gpuUniforms.clear();
     }
+    if (impl_->lastFrameDone) glDeleteSync(impl_->lastFrameDone);
     impl_->ReleaseQueued();
 }
 
@@ -693,6 +723,8 @@ void GlRenderer::RenderFrame() {
         glBlitFramebuffer(0, 0, m.frameW, m.frameH, 0, 0, m.frameW, m.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.window.Present();
+    } else {
+        m.EndOffscreenFrame();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/FileWrite.h"
 
+#include "engine/app/JsonInput.h"
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
 #include "engine/render/Material.h"
@@ -50,9 +51,9 @@ bool ReadNumbers(const Json& value, std::size_t minCount, std::size_t maxCount, 
     out = fill;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return false;
-        const double d = value[i].get<double>();
-        if (!std::isfinite(d)) return false;
-        out[static_cast<int>(i)] = static_cast<float>(d);
+        const float f = value[i].get<float>();
+        if (!std::isfinite(f)) return false;
+        out[static_cast<int>(i)] = f;
     }
     return true;
 }
@@ -98,16 +99,24 @@ bool MaterialFile::Write(const std::filesystem::path& file, const Material& mate
 }
 
 std::unique_ptr<Material> MaterialFile::Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("{}: not a material file: cannot be read", file.string());
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file);
+}
+
+std::unique_ptr<Material> MaterialFile::Parse(std::string_view text, const std::filesystem::path& file) {
     auto refuse = [&](const std::string& why) -> std::unique_ptr<Material> {
         Log::Error("{}: not a material file: {}", file.string(), why);
         return nullptr;
     };
-    std::ifstream in(file);
-    if (!in) return refuse("cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) return refuse("not valid JSON");
+    Json doc;
+    std::string why;
+    if (!JsonInput::Parse(text, doc, why)) return refuse("not valid JSON: " + why);
     if (!doc.is_object()) return refuse("expected a JSON object");
 
     // Everything is checked before the material is made, so a refused file builds nothing.
@@ -124,7 +133,7 @@ std::unique_ptr<Material> MaterialFile::Read(const std::filesystem::path& file) 
         if (key == "shader") {
             if (!value.is_string()) return refuse("\"shader\" must be a shader name");
             shader = KnownShader(value.get<std::string>());
-            if (!shader) return refuse("unknown shader \"" + value.get<std::string>() + "\"");
+            if (!shader) return refuse("unknown shader \"" + Log::Excerpt(value.get<std::string>()) + "\"");
         } else if (key == "renderQueue") {
             if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 100000) {
                 return refuse("\"renderQueue\" must be a whole number from 0 to 100000");
@@ -133,10 +142,11 @@ std::unique_ptr<Material> MaterialFile::Read(const std::filesystem::path& file) 
         } else if (key == "floats" || key == "colors" || key == "vectors" || key == "textures") {
             if (!value.is_object()) return refuse("\"" + key + "\" must map property names to values");
             for (auto& [name, v] : value.items()) {
-                const std::string where = key + "." + name;
+                const std::string where = key + "." + Log::Excerpt(name);
                 Entry e{name, ShaderPropertyKind::Float, Vec4(0), {}};
                 if (key == "floats") {
-                    if (!v.is_number() || !std::isfinite(v.get<double>())) return refuse(where + " must be a finite number");
+                    // Finite as a float: 1e300 is a double the shader cannot take.
+                    if (!v.is_number() || !std::isfinite(v.get<float>())) return refuse(where + " must be a finite number");
                     e.value.x = v.get<float>();
                 } else if (key == "colors") {
                     e.kind = ShaderPropertyKind::Color;
@@ -156,7 +166,7 @@ std::unique_ptr<Material> MaterialFile::Read(const std::filesystem::path& file) 
                 entries.push_back(std::move(e));
             }
         } else {
-            return refuse("unknown key \"" + key + "\"");
+            return refuse("unknown key \"" + Log::Excerpt(key) + "\"");
         }
     }
     if (!shader) return refuse("no \"shader\"");

@@ -13,6 +13,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ public:
     // The material, named after the file, or null with one error line naming the file when it
     // is not JSON, has an unknown key or shader, or a value of the wrong kind or length.
     static std::unique_ptr<Material> Read(const std::filesystem::path& file);
+    // The same for the file's text in memory; `file` names the material and the messages.
+    static std::unique_ptr<Material> Parse(std::string_view text, const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 // Change the lists, then call Apply() (or the Recalculate helpers) so the GPU copy follows.
 #pragma once
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/scene/Object.h"
 
 #include <cstdint>

@@ -124,6 +124,15 @@ std::unique_ptr<Mesh> MeshFile::Read(const std::filesystem::path& file) {
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!in) return refuse("cannot be read");
     }
+    return Parse(bytes, file);
+}
+
+std::unique_ptr<Mesh> MeshFile::Parse(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file) {
+    auto refuse = [&](const std::string& why) -> std::unique_ptr<Mesh> {
+        Log::Error("{}: not a mesh file: {}", file.string(), why);
+        return nullptr;
+    };
+    if (bytes.size() > kMaxFileBytes) return refuse("larger than " + std::to_string(kMaxFileBytes) + " bytes");
     if (bytes.size() < kHeaderBytes) return refuse("shorter than its 32-byte header");
     if (std::memcmp(bytes.data(), kMagic, 4) != 0) return refuse("it does not start with \"LMSH\"");
     Reader r(bytes);

@@ -18,8 +18,10 @@
 //
 // The file is exactly that long. Bounds are recomputed from the positions on reading.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +38,8 @@ public:
     // The mesh, named after the file, or null with one error line naming the file when it is
     // missing, truncated, too long, of another version, or its counts or indices disagree.
     static std::unique_ptr<Mesh> Read(const std::filesystem::path& file);
+    // The same for the file's bytes in memory; `file` names the mesh and the messages.
+    static std::unique_ptr<Mesh> Parse(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file);
 };
 
 }  // namespace engine

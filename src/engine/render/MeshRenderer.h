@@ -3,7 +3,7 @@
 // null slot (its asset failed to load) draws with the magenta Material::Error().
 #pragma once
 #include "engine/reflect/Reflect.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>

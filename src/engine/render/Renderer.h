@@ -8,7 +8,7 @@
 // (plain scene tests) nothing is ever visible.
 #pragma once
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>

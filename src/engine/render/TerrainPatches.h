@@ -12,7 +12,7 @@
 // the height from the texture. Level L uses every 2^L-th sample, so a patch at level L has
 // (patchQuads / 2^L)² cells.
 #pragma once
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <array>
 #include <cstdint>

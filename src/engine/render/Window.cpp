@@ -2,6 +2,8 @@
 
 #include "engine/app/Log.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/Paths.h"
+#include "engine/input/Gamepads.h"
 #include "engine/input/Input.h"
 
 #include <SDL2/SDL.h>
@@ -21,8 +23,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;          // SDL finger -> touch id (1, 2, …)
-    std::map<SDL_JoystickID, SDL_Joystick*> joysticks;
-    std::map<SDL_JoystickID, int> joystickNumber; // 1, 2, … in the order they appeared
+    Gamepads gamepads;                             // window mode only: tests and offscreen runs read no real pads
     std::vector<SDL_Sensor*> sensors;              // accelerometers (phones); none on desktops
 };
 
@@ -47,7 +48,7 @@ bool Window::DisplayAvailable() {
 
 Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offscreen_(s.offscreen) {
     if (s.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | (s.offscreen ? 0u : SDL_INIT_JOYSTICK)) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
     // The tilt control reads the accelerometer where the device has one; without one the
@@ -73,14 +74,14 @@ Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offsc
                                      s.offscreen ? 16 : w, s.offscreen ? 16 : h, flags);
     if (!impl_->window) {
         std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window: " + why);
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(impl_->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot create an OpenGL 3.3 core context: " + why);
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
@@ -88,11 +89,14 @@ Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offsc
         int version = epoxy_gl_version();
         SDL_GL_DeleteContext(impl_->context);
         SDL_DestroyWindow(impl_->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("OpenGL 3.3 is needed, the driver offers " + std::to_string(version / 10) + "." +
                                  std::to_string(version % 10));
     }
     if (!s.offscreen) SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    // Pads work once there is a window to hold their events; the user's extra mappings sit
+    // beside the settings store.
+    if (!s.offscreen) impl_->gamepads.Start(Paths::UserDir() / Gamepads::kMappingFile);
     fullscreen_ = !s.offscreen && s.fullscreen;
     if (s.offscreen) {
         width_ = w;
@@ -103,12 +107,12 @@ Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offsc
 }
 
 Window::~Window() {
-    for (auto& [id, j] : impl_->joysticks) SDL_JoystickClose(j);
+    impl_->gamepads.Stop();
     for (SDL_Sensor* sensor : impl_->sensors) SDL_SensorClose(sensor);
     if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | (offscreen_ ? 0u : SDL_INIT_JOYSTICK));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string Window::glDescription() const {
@@ -159,6 +163,7 @@ void Window::PollEvents() {
         return Vec2(static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy);
     };
     while (SDL_PollEvent(&e)) {
+        if (impl_->gamepads.HandleEvent(e)) continue;
         switch (e.type) {
         case SDL_QUIT:
             MainLoop::RequestQuit();
@@ -214,28 +219,6 @@ void Window::PollEvents() {
             }
             break;
         }
-        case SDL_JOYDEVICEADDED: {
-            SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
-            if (!j) break;
-            SDL_JoystickID id = SDL_JoystickInstanceID(j);
-            impl_->joysticks[id] = j;
-            if (!impl_->joystickNumber.count(id)) {
-                impl_->joystickNumber[id] = static_cast<int>(impl_->joystickNumber.size()) + 1;
-            }
-            break;
-        }
-        case SDL_JOYDEVICEREMOVED:
-            if (auto it = impl_->joysticks.find(e.jdevice.which); it != impl_->joysticks.end()) {
-                SDL_JoystickClose(it->second);
-                impl_->joysticks.erase(it);
-            }
-            break;
-        case SDL_JOYAXISMOTION: {
-            auto it = impl_->joystickNumber.find(e.jaxis.which);
-            int number = it == impl_->joystickNumber.end() ? 1 : it->second;
-            Input::SetJoystickAxis(number, e.jaxis.axis, static_cast<float>(e.jaxis.value) / 32767.0f);
-            break;
-        }
         case SDL_SENSORUPDATE: {
             // m/s² in the device frame; the game reads units of gravity.
             SDL_Sensor* sensor = SDL_SensorFromInstanceID(e.sensor.which);
@@ -243,14 +226,6 @@ void Window::PollEvents() {
                 Input::SetAcceleration(Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
                                        static_cast<float>(SDL_STANDARD_GRAVITY));
             }
-            break;
-        }
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: {
-            auto it = impl_->joystickNumber.find(e.jbutton.which);
-            int number = it == impl_->joystickNumber.end() ? 1 : it->second;
-            Input::SetKey("joystick " + std::to_string(number) + " button " + std::to_string(e.jbutton.button),
-                          e.type == SDL_JOYBUTTONDOWN);
             break;
         }
         default:

@@ -7,9 +7,10 @@
 // deterministic.
 //
 // Events: the mouse is touch 0 (pixels, origin bottom-left); real touch fingers are touches
-// 1, 2, …; keys by lowercase SDL names ("a", "space", "left shift", "f11"); joystick
-// buttons as "joystick N button M" (N from 1, M from 0). F11 toggles fullscreen; closing
-// the window asks the main loop to quit.
+// 1, 2, …; keys by lowercase SDL names ("a", "space", "left shift", "f11"); gamepads through
+// engine::Gamepads, one layout for every pad ("joystick N button M", N from 1, M from 0;
+// a window only: offscreen runs read no pads). F11 toggles fullscreen; closing the window
+// asks the main loop to quit.
 #pragma once
 #include <functional>
 #include <memory>

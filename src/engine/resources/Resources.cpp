@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace engine {
@@ -20,6 +21,9 @@ struct Store {
     std::vector<GameObject*> templates;                           // deleted through the scene code
     std::vector<std::pair<std::string, Resources::Loader>> loaders;
     std::map<std::string, bool, std::less<>> missing;             // paths already reported missing
+    // Paths whose file was refused: read and reported once per run, not once per renderer
+    // that names them (a damaged material is named by hundreds).
+    std::set<std::string, std::less<>> refused;
     std::map<std::string, Object*, std::less<>> permanent;        // not owned, survive Clear
     std::vector<std::pair<std::string, Resources::Resolver>> resolvers;
 };
@@ -49,7 +53,7 @@ Object* Resources::LoadObject(std::string_view path) {
         s.byPath.erase(it);
     }
     if (!Paths::IsSafeRelative(path)) {
-        Log::Error("resource path \"{}\" is not a plain relative path", path);
+        Log::Error("resource path \"{}\" is not a plain relative path", Log::Excerpt(path));
         return nullptr;
     }
     for (auto& [prefix, resolve] : s.resolvers) {
@@ -59,6 +63,7 @@ Object* Resources::LoadObject(std::string_view path) {
             return made;
         }
     }
+    if (s.refused.count(path)) return nullptr;
     const std::string key(path);
     std::filesystem::path base = Folder() / key;
     std::filesystem::path templateFile = base;
@@ -68,12 +73,14 @@ Object* Resources::LoadObject(std::string_view path) {
         auto data = SceneReader::Read(templateFile, error);
         if (!data) {
             Log::Error("{}", error);
+            s.refused.insert(key);
             return nullptr;
         }
         std::vector<GameObject*> roots = SceneReader::BuildNow(std::move(data), nullptr, false);
         if (roots.size() != 1) {
             Log::Error("{}: a template holds exactly one root object, found {}", templateFile.string(), roots.size());
             for (GameObject* r : roots) Lifecycle::DestroyObjectNow(*r);
+            s.refused.insert(key);
             return nullptr;
         }
         roots[0]->setName(std::filesystem::path(key).filename().string());
@@ -86,7 +93,10 @@ Object* Resources::LoadObject(std::string_view path) {
         file += "." + ext;
         if (!std::filesystem::exists(file)) continue;
         std::unique_ptr<Object> object = loader(file);
-        if (!object) return nullptr;  // the loader said why
+        if (!object) {   // the loader said why
+            s.refused.insert(key);
+            return nullptr;
+        }
         Object* raw = object.get();
         s.owned.push_back(std::move(object));
         Remember(key, raw);
@@ -94,7 +104,7 @@ Object* Resources::LoadObject(std::string_view path) {
     }
     if (!s.missing.count(key)) {
         s.missing[key] = true;
-        Log::Error("resource \"{}\" not found", key);
+        Log::Error("resource \"{}\" not found", Log::Excerpt(key));
     }
     return nullptr;
 }
@@ -172,6 +182,7 @@ void Resources::Clear() {
     s.byPath.clear();
     s.pathOf.clear();
     s.missing.clear();
+    s.refused.clear();
     for (auto& [path, object] : s.permanent) Remember(path, object);
 }
 

@@ -22,7 +22,8 @@ public:
     static GameObject* LoadTemplate(std::string_view path);
     // Every template in a folder ("Traffic/"), sorted by name.
     static std::vector<GameObject*> LoadAllTemplates(std::string_view folder);
-    // Any resource: registered ones, then templates, then files read by a loader.
+    // Any resource: registered ones, then templates, then files read by a loader. A file that
+    // is refused is read and reported once; its path answers null from then on, until Clear.
     static Object* LoadObject(std::string_view path);
     template <class T> static T* Load(std::string_view path) { return dynamic_cast<T*>(LoadObject(path)); }
     static bool Exists(std::string_view path);

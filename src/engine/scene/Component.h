@@ -6,7 +6,9 @@
 //                  object, also in the middle of a frame)
 //   OnEnable       each time the component becomes active and enabled
 //   OnStart        once, before the component's first physics step or frame tick
-//   OnPhysicsStep  every fixed physics step (0.02 s) while active and enabled
+//   OnPhysicsStep  every fixed physics step (0.02 s) while active and enabled; within a
+//                  step by the type's physicsStepOrder (lower first), equal orders in
+//                  the order they were enabled
 //   OnFrame        every frame while active and enabled
 //   OnLateFrame    every frame after all OnFrame calls and routines
 //   OnDisable      each time it stops being active and enabled (also before OnDestroy)
@@ -28,6 +30,15 @@ class Transform;
 class Collider;
 struct Collision;
 class TypeInfo;
+
+// Where a component type's OnPhysicsStep runs within a physics step (see
+// Component::physicsStepOrder). Components that feed others in the same step (the player's
+// input stage writing the vehicle-dynamics inputs) run before those that consume them, so
+// an input acts in the step it was read, whichever of the two was enabled first.
+namespace PhysicsStepOrder {
+inline constexpr int kInput = -100;   // writes the inputs other components read this step
+inline constexpr int kDefault = 0;    // everything else: simulation, controllers
+}  // namespace PhysicsStepOrder
 
 class Component : public Object {
 public:
@@ -88,6 +99,9 @@ public:
 protected:
     // Components that never tick (Transform, plain data) skip the per-frame lists.
     virtual bool ticks() const { return true; }
+    // Its place within each physics step: lower runs first (PhysicsStepOrder). One value per
+    // type; read when the component is enabled.
+    virtual int physicsStepOrder() const { return PhysicsStepOrder::kDefault; }
 
     // A Behaviour calls this when its `enabled` flag changes.
     void RefreshActive();
@@ -104,6 +118,7 @@ private:
     bool started_ = false;
     bool active_ = false;          // active in hierarchy and enabled: hooks are being called
     int tickIndex_ = -1;           // slot in the tick list, -1 when not ticking
+    int physicsOrder_ = PhysicsStepOrder::kDefault;   // physicsStepOrder(), taken when enabled
     bool startQueued_ = false;
 };
 

@@ -17,6 +17,9 @@ namespace {
 
 struct Lists {
     std::vector<Component*> ticking;     // active and enabled components, in enabling order
+    // Every physics-step order a ticking component has had, ascending; a handful of values
+    // (one per ordered type), so a physics step walks `ticking` once per value.
+    std::vector<int> physicsOrders{PhysicsStepOrder::kDefault};
     bool tickingHoles = false;
     int iterating = 0;                   // > 0 while a tick pass walks `ticking`
     std::vector<Component*> startQueue;
@@ -71,6 +74,9 @@ void Lifecycle::ComponentActiveChanged(Component& c) {
             if (c.tickIndex_ < 0) {
                 c.tickIndex_ = static_cast<int>(l.ticking.size());
                 l.ticking.push_back(&c);
+                c.physicsOrder_ = c.physicsStepOrder();
+                auto at = std::lower_bound(l.physicsOrders.begin(), l.physicsOrders.end(), c.physicsOrder_);
+                if (at == l.physicsOrders.end() || *at != c.physicsOrder_) l.physicsOrders.insert(at, c.physicsOrder_);
             }
             if (!c.started_ && !c.startQueued_) {
                 c.startQueued_ = true;
@@ -148,9 +154,25 @@ template <class Fn> void TickPass(Fn&& fn) {
 }  // namespace
 
 void Lifecycle::PhysicsStep() {
-    TickPass([](Component& c) {
-        if (c.started_) c.OnPhysicsStep();
-    });
+    // One pass per order, lowest first; within a pass the enabling order stands. The next
+    // order is looked up afresh each time: a hook may enable a component of a new order
+    // (it waits for the next step, as any component enabled during a pass does).
+    Lists& l = lists();
+    ++l.iterating;
+    const std::size_t n = l.ticking.size();
+    bool first = true;
+    int order = 0;
+    for (;;) {
+        auto next = first ? l.physicsOrders.begin() : std::upper_bound(l.physicsOrders.begin(), l.physicsOrders.end(), order);
+        if (next == l.physicsOrders.end()) break;
+        order = *next;
+        first = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = l.ticking[i];
+            if (c && c->physicsOrder_ == order && c->started_) c->OnPhysicsStep();
+        }
+    }
+    --l.iterating;
     Internal::CompactTicking();
 }
 

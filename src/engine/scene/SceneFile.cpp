@@ -1,6 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
 #include "engine/app/FileWrite.h"
+#include "engine/app/JsonInput.h"
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
 #include "engine/reflect/Reflect.h"
@@ -20,10 +21,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A value of the file quoted in a message, cut to a readable length.
+std::string Quote(const Json& value) { return Log::Excerpt(value.dump()); }
+
 std::string Describe(const Json& object) {
     std::string name = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "?";
-    std::string id = object.contains("id") ? object["id"].dump() : "?";
-    return "object \"" + name + "\" (id " + id + ")";
+    std::string id = object.contains("id") ? Quote(object["id"]) : "?";
+    return "object \"" + Log::Excerpt(name) + "\" (id " + id + ")";
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
@@ -46,7 +50,7 @@ bool InlineBulk(Json& value, const std::filesystem::path& folder, std::string& e
             }
             std::string bytes;
             if (!ReadFile(folder / name.get<std::string>(), bytes)) {
-                error = "side file " + name.get<std::string>() + " cannot be read";
+                error = "side file " + Log::Excerpt(name.get<std::string>()) + " cannot be read";
                 return false;
             }
             value = Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -63,13 +67,14 @@ bool InlineBulk(Json& value, const std::filesystem::path& folder, std::string& e
     return true;
 }
 
-bool IsId(const Json& j) { return j.is_number_integer(); }
+// A whole number that is one id: 2^64 - 1 must not read back as id -1.
+bool IsId(const Json& j) { return j.is_number_integer() && detail::FitsInteger<std::int64_t>(j); }
 
 // Checks a reference value's form; with `ids`, that it names something in the file.
 bool CheckReference(const Json& value, const std::unordered_set<std::int64_t>& ids, std::string& error) {
     if (value.is_object() && value.size() == 1 && value.contains("ref")) {
         if (!IsId(value["ref"]) || !ids.count(value["ref"].get<std::int64_t>())) {
-            error = "reference to a missing id " + value["ref"].dump();
+            error = "reference to a missing id " + Quote(value["ref"]);
             return false;
         }
         return true;
@@ -81,7 +86,7 @@ bool CheckReference(const Json& value, const std::unordered_set<std::int64_t>& i
         }
         return true;
     }
-    error = "expected {\"ref\": id}, {\"asset\": \"path\"} or null, got " + value.dump();
+    error = "expected {\"ref\": id}, {\"asset\": \"path\"} or null, got " + Quote(value);
     return false;
 }
 
@@ -89,30 +94,50 @@ bool CheckReference(const Json& value, const std::unordered_set<std::int64_t>& i
 }  // namespace
 
 std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    if (!ReadFile(file, text)) {
+        error = file.string() + ": cannot be read";
+        return nullptr;
+    }
+    return Parse(text, file, error);
+}
+
+std::unique_ptr<SceneData> SceneReader::Parse(std::string_view text, const std::filesystem::path& file,
+                                              std::string& error) {
+    try {
+        return Check(text, file, error);
+    } catch (const Json::exception& ex) {
+        // The checks ask before they take a value, so this is a check that is missing; the
+        // file is refused like any other, with the library's reason.
+        error = file.string() + ": " + Log::Excerpt(ex.what(), 200);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<SceneData> SceneReader::Check(std::string_view text, const std::filesystem::path& file,
+                                              std::string& error) {
     auto fail = [&](const std::string& what) {
         error = file.string() + ": " + what;
         return nullptr;
     };
-    std::string text;
-    if (!ReadFile(file, text)) return fail("cannot be read");
     auto data = std::make_unique<SceneData>();
     data->file = file;
-    try {
-        data->doc = Json::parse(text);
-    } catch (const Json::parse_error& ex) {
-        return fail(std::string("bad JSON: ") + ex.what());
-    }
+    std::string why;
+    if (!JsonInput::Parse(text, data->doc, why)) return fail("bad JSON: " + why);
     Json& doc = data->doc;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         return fail("expected an object with a list \"objects\"");
     }
-    // Ids first: references may point forward.
+    // Ids first: references may point forward. Objects and components share the numbers;
+    // a parent must be an object.
     std::unordered_set<std::int64_t> ids;
+    std::unordered_set<std::int64_t> objectIds;
     std::unordered_map<std::int64_t, std::int64_t> parentOf;
     for (const Json& o : doc["objects"]) {
         if (!o.is_object()) return fail("every entry of \"objects\" must be an object");
         if (!o.contains("id") || !IsId(o["id"])) return fail(Describe(o) + ": needs a whole-number \"id\"");
         if (!ids.insert(o["id"].get<std::int64_t>()).second) return fail(Describe(o) + ": the id is used twice");
+        objectIds.insert(o["id"].get<std::int64_t>());
         if (o.contains("components")) {
             if (!o["components"].is_array()) return fail(Describe(o) + ": \"components\" must be a list");
             for (const Json& c : o["components"]) {
@@ -137,19 +162,25 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
         static const std::unordered_set<std::string> kKeys = {"id", "name", "tag", "layer", "active", "parent",
                                                                "position", "rotation", "scale", "components"};
         for (auto& [key, v] : o.items()) {
-            if (!kKeys.count(key)) return fail(where + ": unknown key \"" + key + "\"");
+            if (!kKeys.count(key)) return fail(where + ": unknown key \"" + Log::Excerpt(key) + "\"");
         }
         if (o.contains("name") && !o["name"].is_string()) return fail(where + ", field name: expected a string");
         if (o.contains("tag") && !o["tag"].is_string()) return fail(where + ", field tag: expected a string");
         if (o.contains("active") && !o["active"].is_boolean()) return fail(where + ", field active: expected true or false");
-        if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)) {
-            return fail(where + ", field layer: expected a whole number 0..31");
+        // In 64 bits before the range: 2^32 + 5 must not pass as layer 5.
+        if (o.contains("layer") && (!IsId(o["layer"]) || o["layer"].get<std::int64_t>() < 0 ||
+                                    o["layer"].get<std::int64_t>() > 31)) {
+            return fail(where + ", field layer: expected a whole number 0..31, got " + Quote(o["layer"]));
         }
         if (o.contains("parent") && !o["parent"].is_null()) {
-            if (!IsId(o["parent"]) || !ids.count(o["parent"].get<std::int64_t>())) {
-                return fail(where + ", field parent: reference to a missing id " + o["parent"].dump());
+            const Json& parent = o["parent"];
+            if (!IsId(parent) || !ids.count(parent.get<std::int64_t>())) {
+                return fail(where + ", field parent: reference to a missing id " + Quote(parent));
             }
-            parentOf[o["id"].get<std::int64_t>()] = o["parent"].get<std::int64_t>();
+            if (!objectIds.count(parent.get<std::int64_t>())) {
+                return fail(where + ", field parent: id " + Quote(parent) + " is a component, not an object");
+            }
+            parentOf[o["id"].get<std::int64_t>()] = parent.get<std::int64_t>();
         }
         std::string err;
         Vec3 v3;
@@ -164,21 +195,23 @@ std::unique_ptr<SceneData> SceneReader::Read(const std::filesystem::path& file, 
             }
             const std::string typeName = c["type"].get<std::string>();
             const TypeInfo* type = TypeRegistry::Find(typeName);
-            if (!type || !type->isComponent()) return fail(where + ": unknown component type \"" + typeName + "\"");
+            if (!type || !type->isComponent()) {
+                return fail(where + ": unknown component type \"" + Log::Excerpt(typeName) + "\"");
+            }
             if (typeName == "Transform") return fail(where + ": the Transform is given by position, rotation and scale");
             if (!type->canCreate()) {
                 return fail(where + ": component type \"" + typeName + "\" cannot be made from a file (no default constructor)");
             }
             for (auto& [key, v] : c.items()) {
                 if (key != "type" && key != "id" && key != "fields") {
-                    return fail(where + ", component " + typeName + ": unknown key \"" + key + "\"");
+                    return fail(where + ", component " + typeName + ": unknown key \"" + Log::Excerpt(key) + "\"");
                 }
             }
             if (!c.contains("fields")) continue;
             if (!c["fields"].is_object()) return fail(where + ", component " + typeName + ": \"fields\" must be an object");
             for (auto& [key, value] : c["fields"].items()) {
                 const FieldInfo* f = type->field(key);
-                if (!f) return fail(where + ", component " + typeName + ", field " + key + ": unknown field");
+                if (!f) return fail(where + ", component " + typeName + ", field " + Log::Excerpt(key) + ": unknown field");
                 // Side files are read here, where an error can say whose field names them.
                 if (!InlineBulk(value, file.parent_path(), err)) {
                     return fail(where + ", component " + typeName + ", field " + key + ": " + err);
@@ -222,7 +255,7 @@ bool SceneReader::Step(int budget) {
         go->dormant_ = true;
         if (!scene_) go->isTemplate_ = true;
         go->tag_ = o.value("tag", std::string("Untagged"));
-        go->layer_ = o.value("layer", 0);
+        go->layer_ = static_cast<int>(o.value("layer", std::int64_t{0}));   // checked 0..31
         go->activeSelf_ = o.value("active", true);
         go->UpdateActiveInHierarchy();
         RefReader none;
@@ -255,6 +288,7 @@ bool SceneReader::Step(int budget) {
             const Json& o = objects[i];
             GameObject* go = built_[i];
             if (o.contains("parent") && !o["parent"].is_null()) {
+                // Checked to name an object, not a component, before anything was built.
                 auto* parent = static_cast<GameObject*>(ids_[o["parent"].get<std::int64_t>()]);
                 if (scene_) std::erase(scene_->roots_, go);
                 go->transform().parent_ = &parent->transform();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     // reference id. On failure: null, and `error` holds one line naming the file, the object
     // and the field.
     static std::unique_ptr<SceneData> Read(const std::filesystem::path& file, std::string& error);
+    // The same for a file's text already in memory; `file` names it in messages and its
+    // folder holds the side files. Needs nothing but the registered types (fuzzing calls it).
+    static std::unique_ptr<SceneData> Parse(std::string_view text, const std::filesystem::path& file,
+                                            std::string& error);
 
     // Builds into `scene` (null: a template, outside every scene). Objects are dormant until
     // Wake(); Step builds at most `budget` objects or field sets per call.
@@ -41,6 +46,8 @@ public:
     static std::vector<GameObject*> BuildNow(std::unique_ptr<SceneData> data, Scene* scene, bool wake);
 
 private:
+    static std::unique_ptr<SceneData> Check(std::string_view text, const std::filesystem::path& file,
+                                            std::string& error);
     std::unique_ptr<SceneData> data_;
     Scene* scene_;
     std::size_t nextObject_ = 0;

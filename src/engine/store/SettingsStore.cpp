@@ -4,8 +4,10 @@
 #include "engine/app/Paths.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -198,21 +200,38 @@ void SettingsStore::Open() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
 
     std::string reason;
-    switch (TryOpen(reason)) {
+    // A file this user cannot write is read as a snapshot. Opened the normal way, SQLite would
+    // create -wal and -shm companions with the file's own read-only permissions, and a read-only
+    // -shm keeps every later run from writing even once the file is writable again. (The
+    // snapshot misses commits still in a -wal beside the file: only a killed run leaves those.)
+    const bool writable = !std::filesystem::is_regular_file(file_, ec) || access(file_.c_str(), W_OK) == 0;
+    if (writable) RepairCompanions();
+    const OpenResult result = TryOpen(reason, writable ? Access::Write : Access::Snapshot);
+    switch (result) {
         case OpenResult::Ready:
             return;
         case OpenResult::ReadOnly:
-            Log::Error("settings: {} cannot be written ({}); changes made in this run will not be kept",
-                       file_.string(), reason);
+        case OpenResult::Newer:
+            ReportReadOnly(result, reason);
             return;
         case OpenResult::Unavailable: {
+            if (!writable) {
+                Log::Error("settings: cannot use {} ({}); the file is left as it is, and changes made in this run "
+                           "will not be kept", file_.string(), reason);
+                return;
+            }
             // Still read what the file holds when it can be read (a read-only folder keeps SQLite
             // from creating its -shm file), so the run starts with the player's settings.
             std::string ignored;
-            const bool read = std::filesystem::exists(file_, ec) &&
-                              TryOpen(ignored, Access::Snapshot) == OpenResult::ReadOnly;
+            const OpenResult read = std::filesystem::exists(file_, ec) ? TryOpen(ignored, Access::Snapshot)
+                                                                      : OpenResult::Unavailable;
+            if (read == OpenResult::Newer) {
+                ReportReadOnly(read, ignored);
+                return;
+            }
             Log::Error("settings: cannot use {} ({}); {}, and changes made in this run will not be kept",
-                       file_.string(), reason, read ? "its settings were read" : "the file is left as it is");
+                       file_.string(), reason,
+                       read == OpenResult::ReadOnly ? "its settings were read" : "the file is left as it is");
             return;
         }
         case OpenResult::Unusable:
@@ -241,6 +260,47 @@ void SettingsStore::Open() {
         Log::Error("settings: {} was unusable ({}) and was moved to {}, but a fresh store cannot be "
                    "created ({}); changes made in this run will not be kept",
                    file_.string(), reason, aside.string(), freshReason);
+    }
+}
+
+bool SettingsStore::ReportReadOnly(OpenResult result, const std::string& reason) {
+    if (result == OpenResult::ReadOnly) {
+        Log::Error("settings: {} cannot be written ({}); changes made in this run will not be kept", file_.string(),
+                   reason);
+        return true;
+    }
+    if (result == OpenResult::Newer) {
+        // Moving it aside would lose the player's progress on a downgrade; the newer game finds
+        // it again as it left it.
+        Log::Error("settings: {} was written by a newer version of the game (settings version {}, this version "
+                   "knows {}); it is read and left as it is, and changes made in this run will not be kept",
+                   file_.string(), fileVersion_, kSchemaVersion);
+        return true;
+    }
+    return false;
+}
+
+// A -wal or -shm companion this user cannot write (left by a run that opened the file while it
+// was read-only: SQLite gives the companions the file's permissions) makes every commit fail with
+// "readonly database", although the file itself opens. Write permission is given back; a -shm
+// that stays read-only is removed: it is only an index of the -wal, rebuilt at the next open. A
+// -wal holds commits and is never removed; the write check at open catches one that stays
+// read-only.
+void SettingsStore::RepairCompanions() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = file_.string() + suffix;
+        if (!fs::is_regular_file(companion, ec) || access(companion.c_str(), W_OK) == 0) continue;
+        fs::permissions(companion, fs::perms::owner_write | fs::perms::group_write, fs::perm_options::add, ec);
+        if (!ec && access(companion.c_str(), W_OK) == 0) {
+            Log::Warning("settings: {} was read-only (left by a run that could not write); made it writable again",
+                         companion.string());
+            continue;
+        }
+        if (std::string_view(suffix) == "-shm" && fs::remove(companion, ec)) {
+            Log::Warning("settings: removed the read-only {} (left by a run that could not write)", companion.string());
+        }
     }
 }
 
@@ -274,14 +334,17 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& reason, Access acc
         return fail(rc, sqlite3_errmsg(db_));
     }
     const bool fresh = objects == 0 && applicationId == 0;
-    if (!fresh && (applicationId != kApplicationId || version != kSchemaVersion)) {
+    // A later version of the game may have changed the layout: its file is only read, and only
+    // as far as this version understands it.
+    const bool newer = !fresh && applicationId == kApplicationId && version > kSchemaVersion;
+    if (!fresh && !newer && (applicationId != kApplicationId || version != kSchemaVersion)) {
         return fail(SQLITE_NOTADB, fmt::format("not a settings file of this game: application id {:#x}, "
                                                "version {}", applicationId, version));
     }
 
     // A file that is ours but cannot be written (read-only file or medium) is still read, so the
     // run starts with the player's settings.
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    const bool readOnly = newer || sqlite3_db_readonly(db_, "main") == 1;
     if (readOnly && fresh) return fail(SQLITE_READONLY, "read-only");
     if (!readOnly) {
         // WAL: a commit appends to the -wal file instead of rewriting pages, and readers never
@@ -302,6 +365,17 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& reason, Access acc
         char* error = nullptr;
         rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &error);
         if (rc == SQLITE_OK && fresh) rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, &error);
+        // A writable file may still refuse commits (a read-only -wal or -shm beside it): one empty
+        // write transaction finds that now rather than at every save. A lock held by another
+        // program says nothing about it and is let pass.
+        if (rc == SQLITE_OK && !fresh) {
+            rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, &error);
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+                sqlite3_free(error);
+                error = nullptr;
+                rc = SQLITE_OK;
+            }
+        }
         if (rc != SQLITE_OK) {
             std::string why = error ? error : sqlite3_errstr(rc);
             sqlite3_free(error);
@@ -319,8 +393,9 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& reason, Access acc
     sqlite3_stmt* select = nullptr;
     if (!fresh) {
         rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &select, nullptr);
-        if (rc != SQLITE_OK) return fail(SQLITE_NOTADB, std::string("wrong layout: ") + sqlite3_errmsg(db_));
-        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        if (rc != SQLITE_OK && !newer) return fail(SQLITE_NOTADB, std::string("wrong layout: ") + sqlite3_errmsg(db_));
+        if (rc != SQLITE_OK) rc = SQLITE_DONE;  // a newer layout this version cannot read: nothing is loaded
+        while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
             std::string key;
             StoredValue value;
             if (ReadRow(select, key, value)) {
@@ -330,7 +405,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& reason, Access acc
             }
         }
         sqlite3_finalize(select);
-        if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE && !newer) return fail(rc, sqlite3_errmsg(db_));
     }
     if (skipped > 0) {
         Log::Warning("settings: skipped {} unreadable entr{} in {} (the first is '{}'); they read as absent",
@@ -339,9 +414,10 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& reason, Access acc
     values_ = std::move(loaded);
 
     if (readOnly) {
-        reason = "read-only file";
+        reason = newer ? fmt::format("settings version {}", version) : "read-only file";
+        fileVersion_ = version;
         Close();
-        return OpenResult::ReadOnly;
+        return newer ? OpenResult::Newer : OpenResult::ReadOnly;
     }
 
     if ((rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)",
@@ -396,25 +472,35 @@ bool SettingsStore::Run(sqlite3_stmt* statement, std::string_view action, std::o
     return false;
 }
 
+void SettingsStore::WarnKind(std::string_view key, const Value& held, StoreKind read) const {
+    if (kindWarned_.find(key) != kindWarned_.end()) return;
+    kindWarned_.emplace(std::string(key), true);
+    static constexpr const char* kKinds[] = {"an int", "a float", "a string"};
+    Log::Warning("settings: '{}' holds {} but is read as {}; it reads as the reader's default", key,
+                 kKinds[held.index()], kKinds[static_cast<int>(read)]);
+}
+
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const int* value = std::get_if<int>(&it->second);
-    return value ? *value : fallback;
+    if (const int* value = std::get_if<int>(&it->second)) return *value;
+    WarnKind(key, it->second, StoreKind::Int);
+    return fallback;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const float* value = std::get_if<float>(&it->second);
-    return value ? *value : fallback;
+    if (const float* value = std::get_if<float>(&it->second)) return *value;
+    WarnKind(key, it->second, StoreKind::Float);
+    return fallback;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
-    }
+    if (it == values_.end()) return std::string(fallback);
+    if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+    WarnKind(key, it->second, StoreKind::String);
     return std::string(fallback);
 }
 
@@ -431,6 +517,10 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 void SettingsStore::Put(std::string_view key, Value value) {
+    if (!kindWarned_.empty()) {
+        auto warned = kindWarned_.find(key);
+        if (warned != kindWarned_.end()) kindWarned_.erase(warned);  // a new kind, a new warning if misread
+    }
     auto it = values_.find(key);
     if (it != values_.end()) {
         it->second = std::move(value);  // no allocation when an int or float key is rewritten

@@ -4,8 +4,10 @@
 // Every value is also held in memory, loaded when the store opens, so reads never touch the
 // file: the frame loop may read keys every frame. Every write is committed before it returns
 // and survives the game being killed right after. A damaged or foreign file is moved aside and
-// the game starts with a fresh store; when no file can be written at all the store works from
-// memory for the run. None of these is fatal: each gets one error line in the log.
+// the game starts with a fresh store; a file of a newer version of the game, or one that cannot
+// be written, is read and left exactly as it is, and the store works from memory for the run,
+// as it does when no file can be written at all. None of these is fatal: each gets one error
+// line in the log.
 //
 // Frame thread only: the store takes no locks.
 #pragma once
@@ -39,7 +41,9 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A key that is absent, or was written with another kind, reads as `fallback`.
+    // A key that is absent, or was written with another kind, reads as `fallback`. Reading a
+    // key as another kind than it holds is a fault of the reader or of an edited file: the
+    // first such read of a key logs a warning naming it.
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
@@ -77,19 +81,25 @@ private:
     };
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-    enum class OpenResult { Ready, ReadOnly, Unusable, Unavailable };
+    enum class OpenResult { Ready, ReadOnly, Newer, Unusable, Unavailable };
     enum class Access { Write, Snapshot };
 
     void Open();
     OpenResult TryOpen(std::string& reason, Access access = Access::Write);
     static OpenResult Classify(int sqliteCode);
     void Close();
+    bool ReportReadOnly(OpenResult result, const std::string& reason);
+    void RepairCompanions();
+    void WarnKind(std::string_view key, const Value& held, StoreKind read) const;
     void Put(std::string_view key, Value value);
     void Persist(std::string_view key, const Value& value);
     bool Run(sqlite3_stmt* statement, std::string_view action, std::optional<std::string_view> key);
 
     std::filesystem::path file_;
     Map values_;
+    // Keys already warned about being read as another kind (one warning per key and run).
+    mutable std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> kindWarned_;
+    long long fileVersion_ = 0;  // settings version of a file from a newer game
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

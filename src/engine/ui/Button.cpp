@@ -79,12 +79,14 @@ void Button::OnPointerDown(PointerEvent& event) {
 }
 
 void Button::OnPointerUp(PointerEvent& event, bool over) {
+    event.used = true;
+    // Switched off while held: OnDisable already let it go and gave its Image back.
+    if (!isActiveAndEnabled()) return;
     if (over) {
         Release();
     } else {
         Cancel();
     }
-    event.used = true;
 }
 
 }  // namespace engine

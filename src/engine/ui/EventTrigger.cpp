@@ -16,7 +16,11 @@ void EventTriggerEntry::Reflect(Reflector<EventTriggerEntry>& r) {
 void EventTrigger::Reflect(Reflector<EventTrigger>& r) { r.field("entries", &EventTrigger::entries); }
 
 void EventTrigger::Fire(PointerEventType type, PointerEvent& event) {
-    if (!PanelGroup::AllowsInteraction(gameObject())) return;
+    // A greyed-out trigger takes no new press and no drag; the up and the end of drag come
+    // only to a trigger that took the down (UiEvents), and must come even if it was greyed
+    // out since, so whatever its down started is ended.
+    const bool release = type == PointerEventType::Up || type == PointerEventType::EndDrag;
+    if (!release && !PanelGroup::AllowsInteraction(gameObject())) return;
     // Calls may destroy this trigger or change its lists: work on copies.
     const std::vector<EventTriggerEntry> bound = entries;
     std::vector<Listener> listeners;

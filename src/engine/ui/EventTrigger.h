@@ -5,7 +5,8 @@
 // code adds listeners that receive the PointerEvent (screen pixels). A touch that lands on a
 // trigger goes on to the elements below it unless something marks it used: a bound entry
 // does, a listener does by setting `used`. A trigger keeps the touch that went down on it
-// until that touch ends, wherever the finger goes.
+// until that touch ends, wherever the finger goes, and hears it end (up, end of drag) even
+// when it was hidden or greyed out meanwhile: a pedal's up entry always follows its down.
 //
 //   { "type": "EventTrigger", "fields": { "entries": [
 //       { "event": 0, "target": {"ref": 7}, "operation": "GameManager.GasDown", "argument": "" },

@@ -1,5 +1,6 @@
 #include "engine/ui/OperationBinding.h"
 
+#include "engine/app/JsonInput.h"
 #include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -43,12 +44,16 @@ bool Call(GameObject* target, std::string_view operation, std::optional<std::str
     if (value) {
         parsed = *value;
     } else if (text && !text->empty() && *text != "null") {
-        parsed = Json::parse(*text, nullptr, false);
-        if (parsed.is_discarded()) return warn(fmt::format("the argument {} is not a JSON value", *text));
+        // The argument text comes from a scene file: nested or out-of-range values are refused
+        // here, before the message below prints them back.
+        std::string why;
+        if (!JsonInput::Parse(*text, parsed, why)) {
+            return warn(fmt::format("the argument {} is not a JSON value: {}", Log::Excerpt(*text), why));
+        }
     }
     OpArg arg;
     if (!op->ConvertArg(parsed, arg)) {
-        return warn(fmt::format("it takes {}, the argument is {}", ArgKindName(op->arg), parsed.dump()));
+        return warn(fmt::format("it takes {}, the argument is {}", ArgKindName(op->arg), Log::Excerpt(parsed.dump())));
     }
     op->call(type->Self(receiver), arg);
     return true;

@@ -5,8 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -16,18 +18,30 @@ struct Line {
     float width = 0;   // pixels, without trailing spaces
 };
 
-// Width in pixels of `s` set at the atlas's size times `k`, kerning included.
-float Measure(Font& font, const Font::Atlas& atlas, std::u32string_view s, float k) {
-    float w = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        w += atlas.Find(s[i]).advance * k;
-        if (i + 1 < s.size()) w += font.Kerning(atlas, s[i], s[i + 1]) * k;
+// Widths add up character by character: each character's advance, and the kerning between
+// it and the one before. Extending a run this way gives the same float, bit for bit, as
+// measuring the whole run again, so a line is measured once however many words it holds.
+struct Measure {
+    Font& font;
+    const Font::Atlas& atlas;
+    float k;   // screen pixels per atlas pixel
+
+    // The width of a run of width `w` whose last character is `*last` (null: the run is
+    // empty) once `s` is added; `*last` becomes the run's new last character.
+    float Extend(float w, const char32_t*& last, std::u32string_view s) const {
+        for (const char32_t& c : s) {
+            if (last) w += font.Kerning(atlas, *last, c) * k;
+            w += atlas.Find(c).advance * k;
+            last = &c;
+        }
+        return w;
     }
-    return w;
-}
+};
 
 // Greedy wrapping at spaces; a word wider than `maxWidth` on its own is cut by characters.
-std::vector<Line> Wrap(Font& font, const Font::Atlas& atlas, const std::u32string& text, float k, float maxWidth) {
+// Linear in the text: each word is measured at most twice (refused at the end of a line,
+// placed on the next), and a cut word once.
+std::vector<Line> Wrap(const Measure& m, const std::u32string& text, float maxWidth) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (true) {
@@ -36,34 +50,48 @@ std::vector<Line> Wrap(Font& font, const Font::Atlas& atlas, const std::u32strin
             std::u32string_view(text).substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
         Line line;
         std::size_t i = 0;
-        while (i <= para.size()) {
+        while (true) {
             const std::size_t spaceAt = para.find(U' ', i);
             const std::size_t wordEnd = spaceAt == std::u32string_view::npos ? para.size() : spaceAt;
             std::u32string_view word = para.substr(i, wordEnd - i);
-            const std::u32string_view gap = line.chars.empty() ? U"" : U" ";
-            std::u32string candidate = line.chars;
-            candidate += gap;
-            candidate += word;
-            const float w = Measure(font, atlas, candidate, k);
-            if (w <= maxWidth || line.chars.empty()) {
-                if (w <= maxWidth || word.empty()) {
-                    line.chars = std::move(candidate);
-                    line.width = w;
-                } else {
-                    // A word too long for an empty line: as many characters as fit (at least one).
-                    std::size_t n = 1;
-                    while (n < word.size() && Measure(font, atlas, word.substr(0, n + 1), k) <= maxWidth) ++n;
-                    line.chars = std::u32string(word.substr(0, n));
-                    line.width = Measure(font, atlas, line.chars, k);
+            while (true) {
+                if (!line.chars.empty()) {
+                    const char32_t* last = &line.chars.back();
+                    float w = m.Extend(line.width, last, U" ");
+                    w = m.Extend(w, last, word);
+                    if (w <= maxWidth) {
+                        line.chars += U' ';
+                        line.chars += word;
+                        line.width = w;
+                        break;
+                    }
                     lines.push_back(std::move(line));
-                    line = Line{};
-                    i += n;
-                    continue;
+                    line = Line{};   // the same word again, on the new line
                 }
-            } else {
+                const char32_t* last = nullptr;
+                const float w = m.Extend(0.0f, last, word);
+                if (w <= maxWidth || word.empty()) {
+                    line.chars = word;
+                    line.width = w;
+                    break;
+                }
+                // A word too long for an empty line: as many characters as fit (at least one).
+                last = nullptr;
+                float fit = m.Extend(0.0f, last, word.substr(0, 1));
+                std::size_t n = 1;
+                while (n < word.size()) {
+                    const char32_t* next = last;
+                    const float wider = m.Extend(fit, next, word.substr(n, 1));
+                    if (wider > maxWidth) break;
+                    fit = wider;
+                    last = next;
+                    ++n;
+                }
+                line.chars = word.substr(0, n);
+                line.width = fit;
                 lines.push_back(std::move(line));
                 line = Line{};
-                continue;   // the same word again, on the new line
+                word.remove_prefix(n);
             }
             if (spaceAt == std::u32string_view::npos) break;
             i = wordEnd + 1;
@@ -91,7 +119,10 @@ const std::vector<Text::GlyphQuad>& Text::Layout() {
     Key key;
     const UiRect* r = rect();
     const Canvas* canvas = r ? r->canvas() : nullptr;
-    key.text = text;
+    // Only what can be drawn takes part: kMaxChars characters are at most 4 bytes each.
+    const std::string_view shown = std::string_view(text).substr(0, kMaxChars * 4);
+    key.text = std::string(shown);
+    key.cut = shown.size() < text.size();
     key.rect = r ? r->WorldRect() : Rect{};
     key.pixelSize = fontSize * (canvas ? canvas->scaleFactor() : 1.0f);
     key.alignment = alignment;
@@ -120,7 +151,12 @@ void Text::Rebuild(const Key& key) {
 
     const Rect& box = key.rect;
     const float maxWidth = key.wrap ? box.size().x : std::numeric_limits<float>::infinity();
-    const std::vector<Line> lines = Wrap(*font, atlas, Font::DecodeUtf8(key.text), k, maxWidth);
+    std::u32string chars = Font::DecodeUtf8(key.text);
+    if (key.cut || chars.size() > kMaxChars) {
+        chars.resize(std::min(chars.size(), kMaxChars));
+        chars += U'\u2026';   // the rest is not drawn; the ellipsis says so
+    }
+    const std::vector<Line> lines = Wrap(Measure{*font, atlas, k}, chars, maxWidth);
     lines_ = static_cast<int>(lines.size());
 
     const float ascent = atlas.ascent * k;

@@ -3,6 +3,10 @@
 // must be). Lines that do not fit the height overflow it above and below as the alignment
 // leaves them; nothing is clipped. Glyphs come from the font's atlas for the label's size in
 // screen pixels (engine/ui/Font.h).
+//
+// A label draws at most kMaxChars characters, then an ellipsis: its text may come from
+// outside (a city name from the settings store, a song title from a file), and a text of
+// megabytes must cost a frame no more than a screenful does.
 #pragma once
 #include "engine/ui/UiGraphic.h"
 
@@ -27,6 +31,8 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true;             // false: one line per '\n', however long
     float lineSpacing = 1.0f;     // times the font's own line height
+
+    static constexpr std::size_t kMaxChars = 4096;   // code points laid out and drawn
 
     Text() { raycastTarget = false; }   // labels do not take touches unless asked
 
@@ -54,6 +60,7 @@ private:
         float pixelSize = 0;
         TextAlignment alignment = TextAlignment::UpperLeft;
         bool wrap = true, bold = false;
+        bool cut = false;   // `text` holds only the start of the label's text
         float lineSpacing = 1;
         bool operator==(const Key&) const = default;
     };

@@ -21,6 +21,9 @@ namespace {
 struct Held {
     PointerTarget* target = nullptr;
     std::uint64_t id = 0;
+    // It got the down: active, enabled and not greyed out by a group at that moment. Only
+    // these get the up and the end of drag, and they get them whatever became of them since.
+    bool gotDown = false;
     PointerTarget* get() const { return Object::IsAlive(target) && target->instanceId() == id ? target : nullptr; }
 };
 
@@ -75,6 +78,11 @@ PointerTarget* ControlOf(const UiGraphic& hit) {
 
 bool Delivers(const PointerTarget& c) { return c.isActiveAndEnabled(); }
 
+// A control that got the down is told when its touch ends even if it was hidden, switched
+// off or greyed out meanwhile: a pedal hidden under the finger by a gear change must still
+// hear the finger lift, or its target stays pressed with no finger down.
+PointerTarget* Releases(const Held& h) { return h.gotDown ? h.get() : nullptr; }
+
 }  // namespace
 
 // PointerTarget's hooks are protected: UiEvents is their only caller.
@@ -121,7 +129,7 @@ void UiEvents::Update() {
         if (gone.ended) continue;
         PointerEvent e{id, Vec2(0), Vec2(0), false};
         for (const Held& h : gone.handlers) {
-            if (PointerTarget* t = h.get(); t && Delivers(*t)) PointerCalls::Up(*t, e, false);
+            if (PointerTarget* t = Releases(h)) PointerCalls::Up(*t, e, false);
         }
     }
 
@@ -137,8 +145,10 @@ void UiEvents::Update() {
                 if (std::any_of(c.handlers.begin(), c.handlers.end(), [&](const Held& h) { return h.target == control; })) {
                     continue;
                 }
-                c.handlers.push_back({control, control->instanceId()});
-                if (Delivers(*control)) PointerCalls::Down(*control, event);
+                const bool deliver = Delivers(*control);
+                c.handlers.push_back({control, control->instanceId(),
+                                      deliver && PanelGroup::AllowsInteraction(control->gameObject())});
+                if (deliver) PointerCalls::Down(*control, event);
                 if (event.used || PointerCalls::TakesEveryTouch(*control)) break;
             }
             s.captures[touch.id] = std::move(c);
@@ -166,18 +176,19 @@ void UiEvents::Update() {
             live.ended = true;
             const bool dragged = live.dragged;
             for (const Held& h : handlers) {
-                PointerTarget* t = h.get();
-                if (!t || !Delivers(*t)) continue;
+                PointerTarget* t = Releases(h);
+                if (!t) continue;
                 const UiRect* r = t->GetComponent<UiRect>();
-                const bool over = touch.phase == TouchPhase::Ended && r && r->Contains(touch.position);
+                const bool over = touch.phase == TouchPhase::Ended && t->isActiveAndEnabled() && r &&
+                                  r->Contains(touch.position);
                 PointerCalls::Up(*t, event, over);
                 if (event.used) break;
             }
             if (dragged) {
                 PointerEvent end{touch.id, touch.position, Vec2(0), false};
                 for (const Held& h : handlers) {
-                    PointerTarget* t = h.get();
-                    if (!t || !Delivers(*t)) continue;
+                    PointerTarget* t = Releases(h);
+                    if (!t) continue;
                     PointerCalls::EndDrag(*t, end);
                     if (end.used) break;
                 }

@@ -9,7 +9,11 @@
 //             touch until it ends.
 //   Moved     the elements that hold the touch get a drag, wherever the finger is.
 //   Ended     they get the up (a Button clicks when the finger is over it), then an end of
-//             drag if the touch moved; a cancelled touch ends without a click.
+//             drag if the touch moved; a cancelled touch ends without a click. The up and the
+//             end of drag reach every element that got the down, also one hidden, switched
+//             off or greyed out since (a pedal hidden by a gear change under the finger),
+//             so nothing held stays held with no finger on it; an element that was greyed
+//             out when the touch went down gets neither.
 //
 // How it is driven: the main loop has no step between reading input and the frame ticks,
 // so the first Canvas to tick in step 3 routes the frame's touches (later canvases find the

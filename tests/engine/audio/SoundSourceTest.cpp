@@ -2,6 +2,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "support/World.h"
 
@@ -290,6 +291,45 @@ TEST(AudioDevice, SpatialSourcesFadeWithDistanceBetweenMinAndMax) {
     EXPECT_NEAR(past / atMax, 1.0, 0.02) << "no quieter past maxDistance";
 }
 
+// Nothing in a scene has to place the ears: without a listener set they ride on the main
+// camera, wherever the drive has taken it. A drive starts kilometres from the world's origin,
+// where ears left at the origin heard every spatial source at minDistance / maxDistance.
+TEST(AudioDevice, WithoutAListenerTheEarsRideOnTheMainCamera) {
+    test::World world;
+    AudioDevice::OpenLoopback(kRate);
+    auto clip = SineClip(2.0);
+    const engine::Vec3 road{4500, 2, 300};   // metres: a spot on the road of tile 2
+    auto& engineSound = world.Add<SoundSource>("Mesin", road + engine::Vec3{3, 0, 0});
+    engineSound.playOnEnable = false;
+    engineSound.spatial = true;
+    engineSound.minDistance = 3;
+    engineSound.clip = clip.get();
+    auto& camera = world.Add<engine::Camera>("MainCamera", road);
+    camera.gameObject().setTag("MainCamera");
+    engineSound.Play();
+    world.RunSeconds(0.3);
+    std::vector<std::int16_t> pcm = AudioDevice::TakeRendered();
+    EXPECT_GT(Rms(pcm, 0) + Rms(pcm, 1), 4000) << "heard from far away, not from the camera 3 m off";
+    EXPECT_GT(Rms(pcm, 1), 2.0 * Rms(pcm, 0)) << "the source to the camera's right is not heard on the right";
+
+    // Turned about, the camera has the source on its left; a listener set on purpose wins.
+    camera.transform().setLocalRotation(engine::AngleAxis(180, engine::Axis::Up));
+    world.RunFrames(2);
+    AudioDevice::TakeRendered();
+    world.RunSeconds(0.2);
+    pcm = AudioDevice::TakeRendered();
+    EXPECT_GT(Rms(pcm, 0), 2.0 * Rms(pcm, 1));
+    auto& ears = world.Object("Ears", {0, 0, 0});
+    AudioDevice::SetListener(&ears.transform());
+    world.RunFrames(2);
+    AudioDevice::TakeRendered();
+    world.RunSeconds(0.2);
+    pcm = AudioDevice::TakeRendered();
+    EXPECT_LT(Rms(pcm, 0) + Rms(pcm, 1), 200);
+    AudioDevice::SetListener(nullptr);
+    AudioDevice::Close();
+}
+
 TEST(AudioDevice, DestroyingASourceFreesItsOpenAlSources) {
     test::World world;
     AudioDevice::OpenLoopback(kRate);
@@ -364,5 +404,50 @@ TEST_P(StreamedMp3, LoopsPastItsEndAndTwoPlaysDecodeApart) {
         AudioDevice::TakeRendered();
         world.RunSeconds(0.2);
         EXPECT_GT(Peak(AudioDevice::TakeRendered()), 3000);
+    }
+}
+
+// The music folder is the player's own: a song can be replaced between the scan that made
+// its clip and the play that opens it again. A stream whose layout differs from the clip's
+// is refused with an error line naming the file (decoding it into buffers sized for the
+// clip overran them), and the source carries on silent on its own clock.
+TEST(StreamedMp3Swap, AFileChangedSinceTheScanIsRefusedWithAnErrorLine) {
+    if (!audiotest::HaveLame()) GTEST_SKIP() << "lame is not installed";
+    struct Case {
+        const char* what;
+        int scannedChannels, scannedRate, playedChannels, playedRate;
+    };
+    const Case cases[] = {
+        {"mono scanned, stereo played", 1, kRate, 2, kRate},
+        {"stereo scanned, mono played", 2, kRate, 1, kRate},
+        {"44.1 kHz scanned, 22.05 kHz played", 2, kRate, 2, 22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::World world;
+        AudioDevice::OpenLoopback(kRate);
+        ASSERT_EQ(AudioDevice::mode(), AudioDevice::Mode::Loopback);
+        const std::filesystem::path song = world.dataDir() / "lagu.mp3";
+        const std::filesystem::path other = world.dataDir() / "lain.mp3";
+        ASSERT_TRUE(audiotest::MakeMp3(song, 1.0, c.scannedChannels, c.scannedRate));
+        ASSERT_TRUE(audiotest::MakeMp3(other, 1.0, c.playedChannels, c.playedRate));
+        auto clip = SoundClip::OpenMp3(song);
+        ASSERT_EQ(clip->channels(), c.scannedChannels);
+        std::filesystem::rename(other, song);
+
+        auto& s = world.Add<SoundSource>("Radio");
+        s.playOnEnable = false;
+        s.clip = clip.get();
+        engine::Log::SetEcho(false);
+        s.Play();
+        world.RunSeconds(0.3);
+        engine::Log::SetEcho(true);
+        const std::vector<std::string> errors = test::ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(song.string()), std::string::npos) << errors[0];
+        EXPECT_EQ(Peak(AudioDevice::TakeRendered()), 0) << "the changed file was played";
+        EXPECT_TRUE(s.isPlaying()) << "the source keeps its clip's time, as without sound";
+        EXPECT_NEAR(s.time(), 0.3, 0.02);
+        AudioDevice::Close();
     }
 }

@@ -205,14 +205,19 @@ TEST_F(AutomationTest, BadLinesStopTheScriptBeforeAnythingRunsAndNameTheLine) {
         {"screenshot shots/", "is not a relative file name"},
         {"log now", "usage log"},
         {"scenes all", "usage scenes"},
+        // Values are compared and printed by walking them: nesting is refused before that.
+        {"expect name:Lamp AutoLamp.offset " + std::string(60000, '[') + std::string(60000, ']'), "nest deeper than 64"},
+        {"call name:Lamp AutoLamp.SetLabel " + std::string(65, '[') + std::string(65, ']'), "nest deeper than 64"},
+        {"jump" + std::string(1 << 20, 'p') + " 3", "unknown command \"jumpppp"},
     };
     for (const Case& c : cases) {
         // Line 1 would change the game if it ran; the bad line is line 4.
         const Result r = Run("set name:Lamp AutoLamp.level 9\n# a comment\n\n" + c.line + "\nframes 1\n");
-        EXPECT_EQ(r.code, Automation::kError) << c.line;
-        EXPECT_EQ(r.out.rfind("line 4: ", 0), 0u) << c.line << " -> " << r.out;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.line << " -> " << r.out;
-        EXPECT_EQ(lamp->level, 0) << c.line << ": a command ran before the script was checked";
+        EXPECT_EQ(r.code, Automation::kError) << c.line.substr(0, 80);
+        EXPECT_EQ(r.out.rfind("line 4: ", 0), 0u) << c.line.substr(0, 80) << " -> " << r.out.substr(0, 300);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.line.substr(0, 80) << " -> " << r.out.substr(0, 300);
+        EXPECT_LT(r.out.size(), 1000u) << "the script's own text is quoted cut short";
+        EXPECT_EQ(lamp->level, 0) << c.line.substr(0, 80) << ": a command ran before the script was checked";
     }
 }
 
@@ -672,9 +677,11 @@ TEST_F(AutomationTest, RunReadsTheScriptFile) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Automation::Run(file, world.frameSeconds()), Automation::kOk);
     EXPECT_EQ(Automation::Run(world.dataDir() / "missing.lintas"), Automation::kError);
+    EXPECT_EQ(Automation::Run(world.dataDir()), Automation::kError);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(lamp->level, 4);
     EXPECT_NE(printed.find("missing.lintas: no such file"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(world.dataDir().string() + ": is a folder"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -139,6 +139,39 @@ TEST_F(QueryTest, SphereCastStopsOneRadiusFromTheSurface) {
     }
 }
 
+// A sweep that starts in a collider (the orbit camera's sphere half in the road at a low
+// pitch) does not stop there at distance 0: what it overlaps at its start is skipped, and
+// the first thing it meets beyond is reported.
+TEST_F(QueryTest, SphereCastSkipsCollidersItOverlapsAtItsStart) {
+    struct Case {
+        const char* name;
+        std::function<void(QueryTest&)> build;
+        Vec3 origin, direction;
+    };
+    // Backwards and 3° up, as the orbit camera looks down at 3°.
+    const Vec3 lowBack = Normalized({0, std::sin(3 * kDegToRad), -std::cos(3 * kDegToRad)});
+    const Case cases[] = {
+        {"centre inside a box", [](QueryTest& t) { t.Box("Inside", {0, 0, 0}, {2, 2, 2}); }, {0, 0, 0}, {0, 0, -1}},
+        {"half in a ground slab", [](QueryTest& t) { t.Ground(); }, {0, 0.1f, 0}, lowBack},
+        {"half in a mesh ramp", [](QueryTest& t) { t.Ramp({0, 0, 0}); }, {5, 2.6f, 0}, lowBack},
+        {"half in terrain", [](QueryTest& t) { t.SlopeTerrain(); }, {0, 9.1f, 0}, lowBack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainLoop::Shutdown();
+        c.build(*this);
+        ASSERT_FALSE(Physics::OverlapSphere(c.origin, 0.3f).empty()) << "the case does not start overlapping";
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::SphereCast(c.origin, 0.3f, c.direction, 8, hit)) << "stopped at " << hit.distance;
+        // What lies beyond is still seen.
+        auto& wall = Box("Wall", c.origin + c.direction * 6.0f, {20, 20, 1});
+        wall.transform().setRotation(engine::LookRotation(c.direction, Axis::Up));
+        ASSERT_TRUE(Physics::SphereCast(c.origin, 0.3f, c.direction, 8, hit));
+        EXPECT_EQ(hit.collider, &wall);
+        EXPECT_NEAR(hit.distance, 5.2f, 2e-3f);
+    }
+}
+
 TEST_F(QueryTest, RaycastAllIsSortedAndIgnoredCollidersAreSkipped) {
     auto& far = Box("Far", {9, 0, 0}, {1, 1, 1});
     auto& near = Box("Near", {3, 0, 0}, {1, 1, 1});

@@ -185,7 +185,8 @@ TEST(MaterialFile, RoundTripKeepsShaderQueueAndEveryPropertyKind) {
 }
 
 // Damaged files through the resource loaders: null, one error line naming the file, and
-// nothing kept under the path.
+// nothing kept under the path. A refused file is read once: the hundreds of renderers that
+// name a damaged material do not each read it and log it again.
 TEST(AssetFiles, DamagedFilesAreRefusedWithOneLineNamingThem) {
     test::World world;
     ASSERT_TRUE(engine::MeshFile::Write(Resource("Meshes/Good.mesh"), *TwoTriangles()));
@@ -232,9 +233,20 @@ TEST(AssetFiles, DamagedFilesAreRefusedWithOneLineNamingThem) {
         {"vector too long", "{\"shader\": \"Lit\", \"vectors\": {\"_V\": [1, 2, 3, 4, 5]}}"},
         {"group not an object", "{\"shader\": \"Lit\", \"textures\": [\"Livery/Livery-0\"]}"},
         {"texture outside the folder", "{\"shader\": \"Lit\", \"textures\": {\"_MainTex\": \"../secret\"}}"},
+        {"a number past double range", "{\"shader\": \"Lit\", \"floats\": {\"_Exposure\": 1e400}}"},
+        {"a float no float holds", "{\"shader\": \"Lit\", \"floats\": {\"_Exposure\": 1e300}}"},
+        {"a colour no float holds", "{\"shader\": \"Lit\", \"colors\": {\"_Color\": [1, 0, 1e39]}}"},
+    };
+    const struct {
+        const char* name;
+        const char* text;
+    } templates[] = {
+        {"a number past double range", R"({"objects": [{"id": 1, "position": [0, 1e400, 0]}]})"},
+        {"two roots", R"({"objects": [{"id": 1}, {"id": 2}]})"},
     };
     auto expectRefused = [](const std::string& path, const std::string& fileName) {
         engine::Log::ClearHistory();
+        EXPECT_EQ(Resources::LoadObject(path), nullptr);
         EXPECT_EQ(Resources::LoadObject(path), nullptr);
         const auto errors = test::ErrorLines();
         ASSERT_EQ(errors.size(), 1u);
@@ -252,6 +264,12 @@ TEST(AssetFiles, DamagedFilesAreRefusedWithOneLineNamingThem) {
         const std::string name = "Bad" + std::to_string(n++);
         world.WriteText("resources/Materials/" + name + ".material", c.text);
         expectRefused("Materials/" + name, name + ".material");
+    }
+    for (const auto& c : templates) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "Bad" + std::to_string(n++);
+        world.WriteText("resources/Templates/" + name + ".json", c.text);
+        expectRefused("Templates/" + name, name + ".json");
     }
 }
 

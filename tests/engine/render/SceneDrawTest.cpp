@@ -8,6 +8,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureAssets.h"
 
+#include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -223,4 +224,24 @@ TEST_F(RenderTest, SkyGradientBehindTheScene) {
     const Color top = Pixel(kWidth / 2, kHeight - 1);
     EXPECT_LT(top.r, 0.3f);
     EXPECT_GT(top.b, top.r + 0.15f);
+}
+
+// Offscreen nothing swaps, so the renderer ends each frame itself as a swap would: once a
+// frame is drawn, everything sent before the frame ahead of it has been done by the GPU.
+// Without that the software driver keeps queueing frames (gigabytes of draws) and then
+// stalls for seconds to catch up.
+TEST_F(RenderTest, AnOffscreenFrameEndsAsASwapWould) {
+    AddCamera({0, 2, -6}, {0, 0, 0});
+    AddMesh("Cube", Mesh::Builtin("Cube"), NewMaterial("Lit", Color::White()), {0, 0, 0});
+    world_->RunFrames(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        // A marker in the GPU's queue behind the frames so far; two frames later it is done.
+        GLsync marker = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        world_->RunFrames(2);
+        GLint status = GL_UNSIGNALED;
+        glGetSynciv(marker, GL_SYNC_STATUS, 1, nullptr, &status);
+        glDeleteSync(marker);
+        EXPECT_EQ(status, GL_SIGNALED);
+    }
 }

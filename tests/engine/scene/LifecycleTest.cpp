@@ -13,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::GameObject;
@@ -81,6 +82,28 @@ void Frame(test::World& world) {
 }
 
 LifeProbe& ProbeOn(GameObject& object) { return object.AddComponent<LifeProbe>(); }
+
+// A probe whose type steps first in each physics step, as an input stage does; it may
+// enable another component from inside its step.
+class InputProbe : public LifeProbe {
+public:
+    std::function<void()> inStep;
+
+protected:
+    int physicsStepOrder() const override { return engine::PhysicsStepOrder::kInput; }
+    void OnPhysicsStep() override {
+        LifeProbe::OnPhysicsStep();
+        if (inStep) std::exchange(inStep, nullptr)();
+    }
+};
+ENGINE_REGISTER_TYPE(InputProbe)
+
+// Steps before the input probes.
+class EarlyProbe : public LifeProbe {
+protected:
+    int physicsStepOrder() const override { return engine::PhysicsStepOrder::kInput - 1; }
+};
+ENGINE_REGISTER_TYPE(EarlyProbe)
 
 struct LifeCase {
     const char* name;
@@ -410,6 +433,42 @@ TEST(Lifecycle, AStartThatDestroysALaterStarterIsSafe) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"A:Create", "A:Enable", "B:Create", "B:Enable", "A:Start", "B:Disable",
                                                   "B:Destroy", "A:Physics", "A:Frame", "A:Late", "A:Physics", "A:Frame",
                                                   "A:Late"}));
+}
+
+// The vehicle is enabled before its input stage, yet the input must be written before the
+// vehicle steps on it: physics steps go by the type's order, and only physics steps do.
+TEST(Lifecycle, PhysicsStepsRunByTypeOrderThenEnablingOrderAndFrameTicksKeepEnablingOrder) {
+    test::World world(0.02f);
+    Events().clear();
+    ProbeOn(world.Object("Vehicle"));
+    InputProbe& input = world.Object("Input").AddComponent<InputProbe>();
+    ProbeOn(world.Object("Camera"));
+    world.Object("Early").AddComponent<EarlyProbe>();
+    world.RunFrames(1);
+    Events().clear();
+    world.RunFrames(1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Early:Physics", "Input:Physics", "Vehicle:Physics", "Camera:Physics",
+                                                  "Vehicle:Frame", "Input:Frame", "Camera:Frame", "Early:Frame",
+                                                  "Vehicle:Late", "Input:Late", "Camera:Late", "Early:Late"}));
+
+    // Off and on again it keeps its place in the step; a component enabled in the middle of
+    // a step waits for the next one, whatever its order.
+    input.setEnabled(false);
+    input.setEnabled(true);
+    GameObject& late = world.Object("Late");
+    late.SetActive(false);
+    late.AddComponent<EarlyProbe>();
+    input.inStep = [&late] { late.SetActive(true); };
+    Events().clear();
+    world.RunFrames(1);
+    world.RunFrames(1);
+    const std::vector<std::string> want{
+        "Early:Physics", "Input:Physics", "Late:Create", "Late:Enable", "Vehicle:Physics", "Camera:Physics",
+        "Late:Start",    "Vehicle:Frame", "Camera:Frame", "Early:Frame", "Input:Frame",     "Late:Frame",
+        "Vehicle:Late",  "Camera:Late",   "Early:Late",   "Input:Late",  "Late:Late",
+        "Early:Physics", "Late:Physics",  "Input:Physics", "Vehicle:Physics", "Camera:Physics"};
+    ASSERT_GE(Events().size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(Events().begin(), Events().begin() + static_cast<long>(want.size())), want);
 }
 
 }  // namespace

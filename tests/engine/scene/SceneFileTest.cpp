@@ -276,6 +276,13 @@ Json Lamp(Json fields, int id = 1) {
 
 std::string Doc(Json objects) { return Json{{"objects", std::move(objects)}}.dump(1); }
 
+// A value of the field "count" inside `depth` lists: the text of a file no parser walk of
+// ours may recurse through.
+std::string NestedCount(int depth) {
+    return R"({"objects": [{"id": 1, "name": "Lamp", "components": [{"type": "SceneThing", "fields": {"count": )" +
+           std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + "}}]}]}";
+}
+
 const BadFile kBadFiles[] = {
     {"BadJson", R"({"objects": [ {"id": 1, "name": "Lamp", )", {"JSON"}},
     {"NotAListOfObjects", R"({"objects": 3})", {"objects"}},
@@ -307,6 +314,18 @@ const BadFile kBadFiles[] = {
     {"SideFileOutsideTheFolder", Doc({Lamp({{"samples", {{"bulk", "../secret.bin"}}}})}), {"\"Lamp\"", "samples"}},
     {"SideFileWithAnAbsolutePath", Doc({Lamp({{"samples", {{"bulk", "/etc/hostname"}}}})}), {"\"Lamp\"", "samples"}},
     {"SideFileMissing", Doc({Lamp({{"samples", {{"bulk", "nowhere.bin"}}}})}), {"\"Lamp\"", "samples"}},
+    // Objects and components share the ids; only an object can be a parent.
+    {"ParentIsAComponent",
+     R"({"objects": [{"id": 1, "name": "Road", "components": [{"type": "SceneThing", "id": 2}]},
+                     {"id": 3, "name": "Lamp", "parent": 2}]})",
+     {"\"Lamp\"", "parent", "2", "component"}},
+    {"NumberOutOfDoubleRange",
+     R"({"objects": [{"id": 1, "name": "Lamp", "components": [{"type": "SceneThing", "fields": {"speed": 1e400}}]}]})",
+     {"1e400"}},
+    {"NestedDeeperThanTheLimit", NestedCount(100000), {"nest"}},
+    {"LayerPastThirtyTwoBits", Doc({{{"id", 1}, {"name", "Lamp"}, {"layer", 4294967301LL}}}), {"\"Lamp\"", "layer"}},
+    {"IdPastSixtyFourSignedBits", R"({"objects": [{"id": 18446744073709551615, "name": "Lamp"}]})", {"id"}},
+    {"UnknownFieldWithAHugeName", Doc({Lamp({{std::string(1 << 20, 'x'), 3}})}), {"\"Lamp\"", "unknown field"}},
     {"OnlyTheLastObjectIsBad",
      Doc({{{"id", 1}, {"name", "Road"}, {"components", {{{"type", "SceneThing"}, {"fields", {{"count", 1}}}}}}},
           {{"id", 2}, {"name", "Sign"}, {"parent", 1}},
@@ -345,6 +364,7 @@ TEST_P(SceneFileRefusal, LogsOneLineAndLoadsNothing) {
     for (const std::string& word : bad.mentions) {
         EXPECT_NE(errors[0].find(word), std::string::npos) << word << " in: " << errors[0];
     }
+    EXPECT_LT(errors[0].size(), 1000u) << "outside text is quoted cut short";
 
     EXPECT_FALSE(SceneManager::IsLoaded("Bad"));
     EXPECT_EQ(SceneManager::GetScene("Bad"), nullptr);

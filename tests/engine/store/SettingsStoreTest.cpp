@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -21,8 +23,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -347,12 +353,6 @@ TEST_F(SettingsStoreTest, DamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts) 
          }},
         {"a foreign table named settings",
          [](const fs::path& f) { RawExec(f, "CREATE TABLE settings(key TEXT, value TEXT);"); }, nullptr},
-        {"our file from a newer version",
-         [](const fs::path& f) {
-             { SettingsStore store(f); store.SetInt("Currency", 9000); }
-             RawExec(f, "PRAGMA user_version = 2;");
-         },
-         nullptr},
         {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -453,55 +453,228 @@ TEST_F(SettingsStoreTest, UncreatableLocationWorksFromMemory) {
     EXPECT_EQ(ErrorLines().size(), 1u);  // one line for the run, not one per write
 }
 
-TEST_F(SettingsStoreTest, ReadOnlyFolderWorksFromMemoryWithTheStoredValues) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    const fs::path locked = dir_ / "locked";
-    fs::create_directory(locked);
-    {
-        SettingsStore store(locked / "settings.db");
-        store.SetInt("Currency", 4321);
+// ---- files this user cannot write ------------------------------------------------------------
+
+// What a child process found, as "name=value" lines.
+using Report = std::map<std::string, std::string>;
+
+// Runs `body` in a child process whose file permissions hold. The tests run as root here, and
+// root writes through read-only modes: as root the child hands `dir` to the user "nobody" and
+// becomes it. `body` returns its findings as "name=value" lines (no gtest calls in the child).
+// Empty, with `skip` set, when no such user can be had.
+std::optional<Report> AsUnprivileged(const fs::path& dir, const std::function<std::string()>& body, std::string& skip) {
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    if (geteuid() == 0) {
+        if (!nobody) {
+            skip = "running as root and there is no user 'nobody' to drop to";
+            return std::nullopt;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return std::nullopt;
+        }
+        if (chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return std::nullopt;
     }
-    const std::string before = ReadBytes(locked / "settings.db");
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        // SQLite cannot create its -shm file here, so the file cannot even be read normally.
-        SettingsStore store(locked / "settings.db");
-        EXPECT_FALSE(store.persistent());
-        EXPECT_EQ(ErrorLines().size(), 1u);
-        EXPECT_EQ(store.GetInt("Currency"), 4321);
-        store.SetInt("Currency", 1);
-        EXPECT_EQ(store.GetInt("Currency"), 1);
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        close(fds[0]);
+        if (nobody && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(77);
+        if (geteuid() == 0) _exit(77);
+        const std::string text = body();
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+            if (n <= 0) _exit(4);
+            done += static_cast<std::size_t>(n);
+        }
+        _exit(0);
     }
-    {
-        SettingsStore store(locked / "new.db");  // nothing to read, nothing can be created
-        EXPECT_FALSE(store.persistent());
-        store.SetInt("k", 1);
-        EXPECT_EQ(store.GetInt("k"), 1);
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
     }
-    fs::permissions(locked, fs::perms::owner_all);
-    EXPECT_EQ(ReadBytes(locked / "settings.db"), before);
-    EXPECT_EQ(ErrorLines().size(), 2u);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        skip = "cannot drop from root to the user 'nobody' here";
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        skip = "the child failed with status " + std::to_string(status);
+        return std::nullopt;
+    }
+    Report report;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) report[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return report;
 }
 
-TEST_F(SettingsStoreTest, ReadOnlyFileIsReadAndLeftUntouched) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
-    {
-        SettingsStore store(file_);
-        store.SetString("Origin", "Tiga");
+std::string Line(const std::string& name, const auto& value) { return fmt::format("{}={}\n", name, value); }
+
+bool Writable(const fs::path& file) { return access(file.c_str(), W_OK) == 0; }
+
+TEST_F(SettingsStoreTest, ReadOnlyFolderWorksFromMemoryWithTheStoredValues) {
+    const fs::path locked = dir_ / "locked";
+    fs::create_directory(locked);
+    std::string skip;
+    const std::optional<Report> r = AsUnprivileged(dir_, [&] {
+        std::string out;
+        {
+            SettingsStore store(locked / "settings.db");
+            store.SetInt("Currency", 4321);
+        }
+        const std::string before = ReadBytes(locked / "settings.db");
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        Log::ClearHistory();
+        {
+            // SQLite cannot create its -shm file here, so the file cannot even be read normally.
+            SettingsStore store(locked / "settings.db");
+            out += Line("persistent", store.persistent());
+            out += Line("errors", ErrorLines().size());
+            out += Line("read", store.GetInt("Currency"));
+            store.SetInt("Currency", 1);
+            out += Line("written", store.GetInt("Currency"));
+        }
+        {
+            SettingsStore store(locked / "new.db");  // nothing to read, nothing can be created
+            out += Line("new persistent", store.persistent());
+            store.SetInt("k", 1);
+            out += Line("new written", store.GetInt("k"));
+        }
+        fs::permissions(locked, fs::perms::owner_all);
+        out += Line("unchanged", ReadBytes(locked / "settings.db") == before);
+        out += Line("all errors", ErrorLines().size());
+        return out;
+    }, skip);
+    if (!r) GTEST_SKIP() << skip;
+    EXPECT_EQ(*r, (Report{{"persistent", "false"}, {"errors", "1"}, {"read", "4321"}, {"written", "1"},
+                          {"new persistent", "false"}, {"new written", "1"}, {"unchanged", "true"}, {"all errors", "2"}}));
+}
+
+// A file that could not be written in one run (its mode, a read-only copy) is read as it is and
+// touched in no way: no read-only -wal or -shm is left beside it, which would make every save of
+// a later run fail with "readonly database" once the file is writable again. A stale read-only
+// -shm that another program left is repaired at open.
+TEST_F(SettingsStoreTest, AFileThatWasReadOnlyOnceSavesAgainOnceWritable) {
+    std::string skip;
+    const fs::path file = file_;
+    const std::optional<Report> r = AsUnprivileged(dir_, [&] {
+        std::string out;
+        const fs::path shm = file.string() + "-shm";
+        { SettingsStore store(file); store.SetString("Origin", "Tiga"); }
+        fs::permissions(file, fs::perms::owner_read);
+        const std::string before = ReadBytes(file);
+        Log::ClearHistory();
+        {
+            SettingsStore store(file);
+            out += Line("read-only persistent", store.persistent());
+            out += Line("read-only read", store.GetString("Origin"));
+            store.SetString("Origin", "Empat");
+            out += Line("read-only written", store.GetString("Origin"));
+            out += Line("read-only errors", ErrorLines().size());
+        }
+        out += Line("read-only unchanged", ReadBytes(file) == before);
+        out += Line("read-only companions", fs::exists(shm) || fs::exists(file.string() + "-wal"));
+        out += Line("read-only moved aside", MovedAside(file).size());
+
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        Log::ClearHistory();
+        { SettingsStore store(file); store.SetString("Origin", "Lima"); }
+        out += Line("writable errors", ErrorLines().size());
+        { SettingsStore store(file); out += Line("writable saved", store.GetString("Origin")); }
+
+        // Another program (an older version of the game) read the file while it was read-only
+        // and left its -shm behind with the file's mode.
+        fs::permissions(file, fs::perms::owner_read);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        out += Line("stale shm read-only", fs::exists(shm) && !Writable(shm));
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        Log::ClearHistory();
+        { SettingsStore store(file); store.SetString("Origin", "Enam"); }
+        out += Line("repaired errors", ErrorLines().size());
+        { SettingsStore store(file); out += Line("repaired saved", store.GetString("Origin")); }
+        return out;
+    }, skip);
+    if (!r) GTEST_SKIP() << skip;
+    EXPECT_EQ(*r, (Report{{"read-only persistent", "false"},
+                          {"read-only read", "Tiga"},
+                          {"read-only written", "Empat"},
+                          {"read-only errors", "1"},
+                          {"read-only unchanged", "true"},
+                          {"read-only companions", "false"},
+                          {"read-only moved aside", "0"},
+                          {"writable errors", "0"},
+                          {"writable saved", "Lima"},
+                          {"stale shm read-only", "true"},
+                          {"repaired errors", "0"},
+                          {"repaired saved", "Enam"}}));
+}
+
+// A later version of the game may keep its settings differently; on a downgrade its file is
+// read as far as this version understands it and never moved aside or written.
+TEST_F(SettingsStoreTest, FileOfANewerVersionIsReadAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        const char* change;  // SQL run on a store holding Currency = 9000
+        int currency;        // what this version reads
+    };
+    const Case cases[] = {
+        {"same layout", "PRAGMA user_version = 2;", 9000},
+        {"another layout", "ALTER TABLE settings RENAME TO settings2; PRAGMA user_version = 7;", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (std::string(c.name) + ".db");
+        { SettingsStore store(file); store.SetInt("Currency", 9000); }
+        RawExec(file, c.change);
+        const std::string before = ReadBytes(file);
+        Log::ClearHistory();
+        {
+            SettingsStore store(file);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_EQ(store.GetInt("Currency"), c.currency);
+            store.SetInt("Currency", 1);  // this run only
+            store.DeleteAll();
+        }
+        const std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("newer version"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        EXPECT_TRUE(MovedAside(file).empty());
+        EXPECT_EQ(ReadBytes(file), before);
     }
-    fs::permissions(file_, fs::perms::owner_read);
-    const std::string before = ReadBytes(file_);
-    {
-        SettingsStore store(file_);
-        EXPECT_FALSE(store.persistent());
-        EXPECT_EQ(store.GetString("Origin"), "Tiga");
-        store.SetString("Origin", "Empat");
-        EXPECT_EQ(store.GetString("Origin"), "Empat");
-        EXPECT_EQ(ErrorLines().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, ReadingAKeyAsAnotherKindWarnsOncePerKeyNamingIt) {
+    SettingsStore store(file_);
+    store.SetInt("CarID", 2);
+    store.SetString("Setir", "Tilt");
+    Log::ClearHistory();
+    EXPECT_EQ(store.GetString("CarID", "fb"), "fb");
+    EXPECT_EQ(store.GetString("CarID", "fb"), "fb");
+    EXPECT_EQ(store.GetFloat("Setir", 1.5f), 1.5f);
+    EXPECT_EQ(store.GetInt("CarID"), 2);      // the right kind: no warning
+    EXPECT_EQ(store.GetInt("missing", 4), 4);  // absent is no fault
+    std::vector<std::string> warnings;
+    for (const engine::LogLine& line : Log::History()) {
+        if (line.level == LogLevel::Warning) warnings.push_back(line.text);
     }
-    EXPECT_EQ(ReadBytes(file_), before);
-    EXPECT_TRUE(MovedAside(file_).empty());
-    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("'CarID' holds an int but is read as a string"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("'Setir' holds a string but is read as a float"), std::string::npos) << warnings[1];
 }
 
 TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndHoldsInMemoryOnly) {

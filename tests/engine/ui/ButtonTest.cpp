@@ -107,13 +107,16 @@ TEST_F(ButtonTest, ABindingThatCannotBeCalledWarnsOnceNamingTheButtonAndDoesNoth
         {"ButtonProbe.Level", "\"tiga\"", "it takes a whole number, the argument is \"tiga\""},
         {"ButtonProbe.Tombol", "3", "it takes no argument, the argument is 3"},
         {"ButtonProbe.Lampu", "1", "it takes true or false"},
+        // The argument text comes from a scene file: refused before anything walks it.
+        {"ButtonProbe.Level", std::string(100000, '[') + std::string(100000, ']'), "nest deeper than 64"},
+        {"ButtonProbe.Level", "4294967301", "it takes a whole number, the argument is 4294967301"},
     };
     for (const Case& c : cases) {
         Bind(c.operation, c.argument);
         button->Click();
-        EXPECT_TRUE(probe->calls.empty()) << c.operation << " " << c.argument;
+        EXPECT_TRUE(probe->calls.empty()) << c.operation << " " << c.argument.substr(0, 40);
         const std::vector<std::string> warnings = Warnings();
-        ASSERT_EQ(warnings.size(), 1u) << c.operation << " " << c.argument;
+        ASSERT_EQ(warnings.size(), 1u) << c.operation << " " << c.argument.substr(0, 40);
         EXPECT_EQ(warnings[0].rfind("button Canvas/Tombol: ", 0), 0u) << warnings[0];
         EXPECT_NE(warnings[0].find(c.why), std::string::npos) << warnings[0];
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -90,6 +91,49 @@ TEST(Text, ANarrowerRectWrapsToMoreLinesAtSpacesAndHardBreaksCount) {
     label.GetComponent<engine::UiRect>()->sizeDelta.x = 20;
     label.text = "Jakarta ke Cirebon";
     EXPECT_EQ(label.lineCount(), 1) << "without wrapping the line overflows";
+}
+
+// A text from outside (a city name from the store) may be megabytes: the label lays out its
+// first kMaxChars characters and an ellipsis, wrapped as any text is.
+TEST(Text, AHugeTextDrawsItsFirstCharactersThenAnEllipsis) {
+    uitest::UiScene ui;
+    Text& ellipsis = ui.Add<Text>("Mark", {0, 0, 100, 100});
+    ellipsis.text = "\u2026";
+    ellipsis.fontSize = 20;   // the labels' size: the same atlas
+    ASSERT_EQ(ellipsis.Layout().size(), 1u);
+    const Vec2 ellipsisUv = ellipsis.Layout()[0].uvMin;
+
+    std::string words;
+    while (words.size() < (3u << 20)) words += "Kota Satu ";
+    const std::string shown = words.substr(0, Text::kMaxChars);
+    const std::size_t inked = shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), ' '));
+    const struct {
+        const char* name;
+        std::string text;
+        bool wrap;
+        std::size_t glyphs;   // visible characters of the first kMaxChars, and the ellipsis
+    } cases[] = {
+        {"words", words, true, inked + 1},
+        {"one long word", std::string(3u << 20, 'W'), true, Text::kMaxChars + 1},
+        {"one line, unwrapped", words, false, inked + 1},
+        {"just short enough", std::string(Text::kMaxChars, 'W'), true, Text::kMaxChars},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text& label = ui.Add<Text>(c.name, {0, 0, 400, 200});
+        label.fontSize = 20;
+        label.wrap = c.wrap;
+        label.text = c.text;
+        const auto& glyphs = label.Layout();
+        ASSERT_EQ(glyphs.size(), c.glyphs);
+        EXPECT_EQ(glyphs.back().uvMin == ellipsisUv, c.glyphs != Text::kMaxChars) << "the ellipsis marks a cut text";
+        if (!c.wrap) {
+            EXPECT_EQ(label.lineCount(), 1);
+            continue;
+        }
+        EXPECT_GT(label.lineCount(), 50);
+        EXPECT_LE(GlyphBounds(label).max.x, 400.0f) << "every wrapped line stays inside the rectangle";
+    }
 }
 
 TEST(Text, TheNineAlignmentsHugTheirSidesOfTheRect) {

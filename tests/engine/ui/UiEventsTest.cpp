@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::Button;
@@ -154,6 +155,69 @@ TEST(UiEvents, EachTouchGoesToTheTopmostControlAndStaysWithItUntilItEnds) {
         c.touch(ui);
         EXPECT_EQ(record, c.want) << c.what;
     }
+}
+
+// A held control must hear its touch end, or whatever its down started (a pedal's target)
+// stays on with no finger down.
+TEST(UiEvents, ATriggerThatGotTheDownHearsTheTouchEndWhateverBecameOfItMeanwhile) {
+    struct Case {
+        const char* what;
+        std::function<void(EventTrigger&, GameObject& panel)> meanwhile;
+        bool vanish;   // the touch goes away without an up (input reset, focus lost)
+    };
+    const Case cases[] = {
+        {"hidden", [](EventTrigger& t, GameObject&) { t.gameObject().SetActive(false); }, false},
+        {"its panel hidden", [](EventTrigger&, GameObject& panel) { panel.SetActive(false); }, false},
+        {"switched off", [](EventTrigger& t, GameObject&) { t.setEnabled(false); }, false},
+        {"greyed out by its panel", [](EventTrigger&, GameObject& panel) { panel.GetComponent<engine::PanelGroup>()->interactable = false; }, false},
+        {"hidden, and the touch vanishes", [](EventTrigger& t, GameObject&) { t.gameObject().SetActive(false); }, true},
+    };
+    for (const Case& c : cases) {
+        uitest::UiScene ui;
+        Events record;
+        GameObject& panel = ui.Box("Pedals", {0, 0, 600, 600});
+        panel.AddComponent<engine::PanelGroup>();
+        auto& pedal = ui.Add<Image>("gas", {100, 100, 100, 100}, &panel).gameObject().AddComponent<EventTrigger>();
+        for (auto [list, what] : {std::pair{&pedal.onPointerDown, "down"}, {&pedal.onDrag, "drag"}, {&pedal.onPointerUp, "up"},
+                                  {&pedal.onEndDrag, "end drag"}}) {
+            list->push_back([&record, what](PointerEvent&) { record.push_back(what); });
+        }
+        ui.Down(1, {150, 150});
+        ui.Move(1, {160, 150});
+        c.meanwhile(pedal, panel);
+        if (c.vanish) {
+            engine::Input::Reset();
+            ui.world.RunFrames(1);
+        } else {
+            ui.Move(1, {170, 150});   // no drag reaches a hidden or greyed-out pedal
+            ui.Up(1);
+        }
+        const Events want = c.vanish ? Events{"down", "drag", "up"} : Events{"down", "drag", "up", "end drag"};
+        EXPECT_EQ(record, want) << c.what;
+    }
+}
+
+TEST(UiEvents, NoUpWithoutADownAndNoClickFromAButtonHiddenWhileHeld) {
+    uitest::UiScene ui;
+    Events record;
+    GameObject& panel = ui.Box("Locked", {0, 0, 600, 600});
+    auto& group = panel.AddComponent<engine::PanelGroup>();
+    group.interactable = false;
+    auto& pedal = ui.Add<Image>("gas", {100, 100, 100, 100}, &panel).gameObject().AddComponent<EventTrigger>();
+    pedal.onPointerUp.push_back([&](PointerEvent&) { record.push_back("gas up"); });
+    ui.Down(1, {150, 150});
+    group.interactable = true;   // unlocked under the finger: the up has no down to end
+    ui.Up(1);
+    EXPECT_EQ(record, Events{});
+
+    Button& horn = AddButton(ui, record, "horn", {300, 100, 100, 100});
+    ui.Down(2, {350, 150});
+    horn.gameObject().SetActive(false);
+    ui.Up(2);   // lifted over where it was, while it is hidden
+    horn.gameObject().SetActive(true);
+    ui.world.RunFrames(1);
+    EXPECT_EQ(record, Events{}) << "hidden while held: the press was let go";
+    EXPECT_FALSE(horn.pressed());
 }
 
 TEST(UiEvents, PointerEventsCarryScreenPositionsAndFrameDeltas) {

@@ -1,0 +1,106 @@
+#include "layering/IncludeLayers.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <regex>
+#include <string_view>
+
+namespace layering {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shared words live in src/core beside the drive controller but sit below every
+// subsystem: any part of the game may read the store's keys, the city words, the lane side
+// and the wallet.
+constexpr std::array kSharedWords{
+    std::string_view("core/StoreKeys."), std::string_view("core/CityWords."),
+    std::string_view("core/LajurTraffic."), std::string_view("core/Keuangan."),
+};
+
+constexpr std::array kSubsystems{
+    std::string_view("vehicle/"), std::string_view("cameras/"), std::string_view("traffic/"),
+    std::string_view("navigation/"), std::string_view("trips/"), std::string_view("media/"),
+    std::string_view("ambience/"), std::string_view("ads/"), std::string_view("tools/"),
+    std::string_view("sample/"),
+};
+
+// Reads of a higher layer kept by include, each with its reason. Keep this short: a new
+// entry needs the same kind of reason.
+struct Allowed {
+    std::string_view file;
+    std::string_view included;
+};
+constexpr std::array kAllowed{
+    // The cinematic camera flies the current tile's camera points, which the drive controller
+    // holds for the tile that is loaded (CinematicParent).
+    Allowed{"src/cameras/CameraController.cpp", "core/GameManager.h"},
+};
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The layer of a path below src/ ("core/cockpit.cpp", "engine/app/Log.h").
+int LayerBelowSrc(std::string_view path) {
+    if (StartsWith(path, "engine/")) return 0;
+    for (std::string_view w : kSharedWords) {
+        if (StartsWith(path, w)) return 1;
+    }
+    for (std::string_view s : kSubsystems) {
+        if (StartsWith(path, s)) return 2;
+    }
+    if (StartsWith(path, "core/") || StartsWith(path, "menu/")) return 3;
+    return -1;
+}
+
+}  // namespace
+
+int LayerOfInclude(const std::string& includePath) {
+    if (StartsWith(includePath, "content/")) return 4;
+    return LayerBelowSrc(includePath);
+}
+
+int LayerOfFile(const std::string& relativeFile) {
+    if (StartsWith(relativeFile, "src/")) return LayerBelowSrc(std::string_view(relativeFile).substr(4));
+    if (StartsWith(relativeFile, "content/")) return 4;
+    if (StartsWith(relativeFile, "app/")) return 5;
+    return -1;
+}
+
+std::vector<Violation> UpwardIncludes(const fs::path& root) {
+    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Violation> out;
+    for (const char* top : {"src", "content", "app"}) {
+        if (!fs::is_directory(root / top)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            const std::string file = fs::relative(entry.path(), root).generic_string();
+            const int layer = LayerOfFile(file);
+            if (layer < 0) continue;
+            std::ifstream in(entry.path());
+            std::string text;
+            int lineNo = 0;
+            while (std::getline(in, text)) {
+                ++lineNo;
+                std::smatch m;
+                if (!std::regex_search(text, m, kInclude)) continue;
+                const std::string included = m[1];
+                const int target = LayerOfInclude(included);
+                if (target <= layer) continue;   // own layer, below, or a file beside it
+                const bool allowed = std::any_of(kAllowed.begin(), kAllowed.end(), [&](const Allowed& a) {
+                    return a.file == file && a.included == included;
+                });
+                if (allowed) continue;
+                out.push_back({file, lineNo, included,
+                               file + ":" + std::to_string(lineNo) + ": includes \"" + included + "\" (layer " +
+                                   std::to_string(target) + ") from layer " + std::to_string(layer)});
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace layering
