@@ -5,9 +5,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFile.h"
 
+#include <vector>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path file = fuzz::WriteInput("data/resources/fuzz.mesh", data, size);
-    auto mesh = engine::MeshFile::Read(file);
+    fuzz::Root();
+    auto mesh = engine::MeshFile::Parse(std::vector<std::uint8_t>(data, data + size), "fuzz.mesh");
     (void)mesh;
     engine::Log::ClearHistory();
     return 0;

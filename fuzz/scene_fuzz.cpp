@@ -8,11 +8,12 @@
 #include "engine/scene/SceneManager.h"
 
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path file = fuzz::WriteInput("data/scenes/Fuzz.scene.json", data, size);
+    static const std::filesystem::path file = fuzz::Root() / "data/scenes/Fuzz.scene.json";
     std::string error;
-    auto read = engine::SceneReader::Read(file, error);
+    auto read = engine::SceneReader::Parse(std::string_view(reinterpret_cast<const char*>(data), size), file, error);
     if (read) {
         engine::Scene& scene = engine::SceneManager::CreateScene("Fuzz");
         engine::SceneReader::BuildNow(std::move(read), &scene, true);

@@ -11,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 fb="$root/build-fuzz"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene roadmap wav mp3 mesh script)
+[ ${#targets[@]} -gt 0 ] || targets=(scene material roadmap wav mp3 mesh script)
 
 if [ ! -f "$fb/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$fb" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,6 +30,7 @@ pick() {  # pick TARGET FIND-ARGS...: copies the matching files under 1 MB into 
     for f in "${files[@]:0:64}"; do cp "$f" "$seeds/$t/$(echo "$f" | md5sum | cut -c1-12)"; done
 }
 pick scene "$data/scenes" "$data/resources" -name '*.json'
+pick material "$data/resources" -name '*.material'
 pick roadmap "$root/content/roads" -name '*.xml'
 pick wav "$data/resources/Sounds" -name '*.wav'
 pick mesh "$data/resources" -name '*.mesh' -size -64k
