@@ -279,7 +279,7 @@ public:
 
     // Back-to-menu and home buttons (the same): the interstitial when one is loaded, then
     // the fade and the return to "Menu".
-    void KembaliKemenu();   // "kembali ke menu": back to the menu
+    void KembaliKemenu();   // "kembali ke menu": back to the menu (spelled so, run together)
     void TombolHome();
     // Back to the menu ("ke scene awal": to the first scene): the overlay darkens at speed
     // 1; after 1 s "Menu" replaces every scene.
