@@ -36,7 +36,7 @@ struct Allowed {
 constexpr std::array kAllowed{
     // The cinematic camera flies the current tile's camera points, which the drive controller
     // holds for the tile that is loaded (CinematicParent).
-    Allowed{"src/cameras/CameraController.cpp", "core/GameManager.h"},
+    Allowed{"src/cameras/camera_cinematic.cpp", "core/GameManager.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

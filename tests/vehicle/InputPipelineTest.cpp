@@ -254,3 +254,15 @@ TEST_F(InputPipelineTest, ReadoutShowsWhatReachedTheVehicle) {
 }
 
 }  // namespace
+
+TEST_F(InputPipelineTest, ReleaseZeroesEveryTargetWhateverItHeld) {
+    GameInput::accelAmount = -1;   // reversing
+    GameInput::steerAmount = 0.6f;
+    GameInput::brakeAmount = 1;
+    GameInput::handbrakeAmount = 0.5f;
+    GameInput::Release();
+    EXPECT_EQ(GameInput::accelAmount, 0);
+    EXPECT_EQ(GameInput::steerAmount, 0);
+    EXPECT_EQ(GameInput::brakeAmount, 0);
+    EXPECT_EQ(GameInput::handbrakeAmount, 0);
+}
