@@ -2,5 +2,5 @@
 function(lintas_warnings target)
     # -Wrestrict: g++ 12 reports false overlaps in std::string concatenation at -O2 and up
     # (GCC bug 105651); it has found nothing real here.
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror -Wno-restrict)
 endfunction()
