@@ -114,7 +114,7 @@ void CameraController::OnLateFrame() {
     }
     CameraMode& active = ActiveMode();
     if (mode != previousMode_) {
-        modes_[static_cast<int>(previousMode_)]->Leave(*self_, player, Vec3(0));
+        modes_[static_cast<std::size_t>(previousMode_)]->Leave(*self_, player, Vec3(0));
         active.Enter(*self_, player, Vec3(0));
         active.Reset(*self_, player, Vec3(0));
         previousMode_ = mode;

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseCase{"ReversingTurnsTheCameraRound", 0, {0, 0, -5}, true, 180},
                       ChaseCase{"ReversingWithoutVelocityFollowKeepsTheNose", 0, {0, 0, -5}, false, 0},
                       ChaseCase{"NoVelocityFollowTracksTheNoseStandingStill", 90, {0, 0, 0}, false, 90}),
-    [](const ::testing::TestParamInfo<ChaseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ChaseCase>& p) { return p.param.name; });
 
 TEST(ChaseCamera, TakesTheVehiclesDistanceAndHeightAndLooksAboveIt) {
     test::World world;
@@ -396,7 +396,7 @@ TEST_P(OrbitPitch, StaysBetweenTwoAndEightyDegrees) {
 INSTANTIATE_TEST_SUITE_P(Limits, OrbitPitch,
                          ::testing::Values(PitchCase{"DragUpLowersTheCamera", 200, 2},
                                            PitchCase{"DragDownRaisesTheCamera", -200, 80}),
-                         [](const ::testing::TestParamInfo<PitchCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PitchCase>& p) { return p.param.name; });
 
 TEST_F(OrbitTest, TouchesOnTheHudNeitherOrbitNorZoom) {
     AddHudButton();
@@ -508,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(Points, CinematicClosest,
                                            ClosestCase{"NearTheSecond", {5, 0, -60}, 1},
                                            ClosestCase{"BesideTheThird", {60, 0, 10}, 2},
                                            ClosestCase{"TieGoesToTheEarlierPoint", {-50, 0, 0}, 0}),
-                         [](const ::testing::TestParamInfo<ClosestCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ClosestCase>& p) { return p.param.name; });
 
 TEST(CinematicCamera, ZoomsFromSixtyTowardFortyAsTheVehicleComesWithinSeventyMetres) {
     struct Case {

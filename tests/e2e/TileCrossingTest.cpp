@@ -199,7 +199,7 @@ void ZeroTargets() {
 // Puts the vehicle on the main road's keep-left lane of `tile` at world x, heading east
 // (+x) or west, rolling at `speed` m/s.
 void RollAt(GameObject& vehicle, int tile, float x, bool east, float speed) {
-    const float lane = (world::kMainLanes[tile - 1] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
+    const float lane = (world::kMainLanes[world::TileIndex(tile)] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
     vehicle.transform().SetPositionAndRotation({x, world::RoadSurfaceY(tile, x) + 0.6f, world::MainRoadZ() + (east ? lane : -lane)},
                                                engine::Euler(0, east ? 90.0f : 270.0f, 0));
     if (auto* body = vehicle.GetComponent<engine::RigidBody>()) {
@@ -324,7 +324,7 @@ struct Throttle {
 };
 
 float KeepLeftLane(int tile, bool east) {
-    const float lane = (world::kMainLanes[tile - 1] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
+    const float lane = (world::kMainLanes[world::TileIndex(tile)] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
     return world::MainRoadZ() + (east ? lane : -lane);
 }
 

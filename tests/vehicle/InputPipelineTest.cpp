@@ -48,13 +48,13 @@ TEST_F(InputPipelineTest, ButtonSteeringStepsATenthPerTickBothWays) {
     GameInput::steerAmount = 1;
     for (int tick = 1; tick <= 10; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Steer(), 0.1f * tick, 1e-5f) << "tick " << tick;
+        EXPECT_NEAR(input->Steer(), 0.1f * static_cast<float>(tick), 1e-5f) << "tick " << tick;
     }
     EXPECT_FLOAT_EQ(input->Steer(), 1.0f);   // exactly the target, not 0.99999
     GameInput::steerAmount = 0;
     for (int tick = 1; tick <= 10; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * tick, 1e-5f) << "tick " << tick;
+        EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * static_cast<float>(tick), 1e-5f) << "tick " << tick;
     }
     EXPECT_FLOAT_EQ(input->Steer(), 0.0f);
     GameInput::steerAmount = -0.25f;   // left
@@ -88,7 +88,7 @@ TEST_F(InputPipelineTest, PedalsRiseAtTheirRatesAndReachTheVehicle) {
         *c.target = 1;
         for (int tick = 1; tick <= c.ticksToFull; ++tick) {
             Tick();
-            ASSERT_NEAR(c.value(*input), std::min(1.0f, c.rate * tick), 1e-4f) << "tick " << tick;
+            ASSERT_NEAR(c.value(*input), std::min(1.0f, c.rate * static_cast<float>(tick)), 1e-4f) << "tick " << tick;
             EXPECT_FLOAT_EQ(c.applied(*car.controller), c.value(*input));
         }
         // Summed float steps may fall short of 1 by rounding; the next step lands exactly.
@@ -110,13 +110,13 @@ TEST_F(InputPipelineTest, ZeroedTargetsRunTheControlsDownAtTheNormalRates) {
     const float brakeSteps[] = {0.7f, 0.4f, 0.1f, 0.0f};
     for (int tick = 1; tick <= 50; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Accell(), 1.0f - 0.02f * tick, 1e-4f) << "tick " << tick;
+        EXPECT_NEAR(input->Accell(), 1.0f - 0.02f * static_cast<float>(tick), 1e-4f) << "tick " << tick;
         if (tick <= 4) {
             EXPECT_NEAR(input->Brake(), brakeSteps[tick - 1], 1e-5f) << "tick " << tick;
             EXPECT_NEAR(input->Handbrake(), brakeSteps[tick - 1], 1e-5f) << "tick " << tick;
         }
         if (tick <= 10) {
-            EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * tick, 1e-5f) << "tick " << tick;
+            EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * static_cast<float>(tick), 1e-5f) << "tick " << tick;
         }
     }
     Tick();   // absorbs any rounding left from the fifty float steps
@@ -140,7 +140,7 @@ TEST_F(InputPipelineTest, TiltFollowsTheAccelerometerRawAndUnclamped) {
     GameInput::steerAmount = -1;   // the buttons play no part in this mode
     for (int tick = 1; tick <= 13; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Steer(), 0.1f * tick, 1e-4f) << "tick " << tick;
+        EXPECT_NEAR(input->Steer(), 0.1f * static_cast<float>(tick), 1e-4f) << "tick " << tick;
     }
     world.RunFrames(5);
     EXPECT_NEAR(input->Steer(), 1.3f, 1e-5f);

@@ -119,7 +119,7 @@ TEST_F(SetirTest, WindingStopsAtTheLimitBothWays) {
     Down(OnCircle(15));
     // Nearly two clockwise turns in 30 degree steps: 20 steps turn the wheel (600 degrees),
     // the 3 that cross the vertical line add nothing.
-    for (int step = 1; step <= 23; ++step) DragTo(OnCircle(15.0f + 30.0f * step));
+    for (int step = 1; step <= 23; ++step) DragTo(OnCircle(15.0f + 30.0f * static_cast<float>(step)));
     EXPECT_FLOAT_EQ(Angle(), 500);
     EXPECT_FLOAT_EQ(Setir::GetInput(), 1.0f);
     EXPECT_EQ(wheel->GetAngle(), 500);
@@ -129,7 +129,7 @@ TEST_F(SetirTest, WindingStopsAtTheLimitBothWays) {
     DragTo(OnCircle(15.0f + 30.0f * 22));
     EXPECT_NEAR(Angle(), 470, 1e-3f);
 
-    for (int step = 21; step >= -30; --step) DragTo(OnCircle(15.0f + 30.0f * step));
+    for (int step = 21; step >= -30; --step) DragTo(OnCircle(15.0f + 30.0f * static_cast<float>(step)));
     EXPECT_FLOAT_EQ(Angle(), -500);
     EXPECT_FLOAT_EQ(Setir::GetInput(), -1.0f);
 }
