@@ -174,7 +174,7 @@ void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
             for (int style = 0; style < kRimStyles; ++style) {
                 MeshBuilder r;
                 {
-                    auto outer = r.Transformed(Translate({twin ? side * twinOffset : 0.0f, 0, 0}));
+                    auto outer = r.Transformed(Translate({twin ? static_cast<float>(side) * twinOffset : 0.0f, 0, 0}));
                     kit::Rim(r, style, radius, tyreWidth, side);
                 }
                 rims[s][twin][style] =

@@ -56,7 +56,7 @@ struct Bus {
 };
 
 struct Drive : test::DriveScene, Bus {
-    Drive(test::World& world, const Bus& b) : DriveScene(world), Bus(b) {}
+    Drive(test::World& w, const Bus& b) : DriveScene(w), Bus(b) {}
 };
 
 // A bus tagged "Player" with six door pivots (the luggage door turned about, as a rear door
