@@ -100,7 +100,8 @@ std::unique_ptr<engine::Texture> LayerTexture(engine::Color base, int seed) {
 
 // Weights by height and slope: sand low, grass, hill grass higher, rock where steep.
 std::vector<float> TileWeights(const engine::TerrainData& data, int resolution) {
-    std::vector<float> w(static_cast<std::size_t>(resolution) * resolution * 4);
+    const auto side = static_cast<std::size_t>(resolution);  // weight samples per side
+    std::vector<float> w(side * side * 4);
     for (int z = 0; z < resolution; ++z) {
         for (int x = 0; x < resolution; ++x) {
             const float wx = (static_cast<float>(x) + 0.5f) / static_cast<float>(resolution) * kTileSize;
@@ -111,7 +112,7 @@ std::vector<float> TileWeights(const engine::TerrainData& data, int resolution) 
             float sand = std::clamp((10.0f - h) / 10.0f, 0.0f, 1.0f) * (1 - rock);
             float hill = std::clamp((h - 60.0f) / 40.0f, 0.0f, 1.0f) * (1 - rock - sand);
             float grass = std::max(0.0f, 1 - rock - sand - hill);
-            float* t = &w[(static_cast<std::size_t>(z) * resolution + static_cast<std::size_t>(x)) * 4];
+            float* t = &w[(static_cast<std::size_t>(z) * side + static_cast<std::size_t>(x)) * 4];
             t[0] = grass;
             t[1] = hill;
             t[2] = rock;

@@ -34,6 +34,33 @@ protected:
     }
 };
 
+// A 12 t city bus governed at 100 km/h: the drivetrain and chassis figures of the game's
+// city bus, so the step costs what the player's bus costs.
+const VehicleSettings kBusSettings{
+    .engine = {.torqueCurve = {{600, 550}, {1000, 850}, {1200, 900}, {1800, 900}, {2100, 820}, {2400, 650}, {2500, 560}, {2650, 0}},
+               .idleRpm = 600,
+               .redlineRpm = 2500,
+               .engineBrakeTorque = 250,
+               .launchRpm = 1100},
+    .gearbox = {.forwardRatios = {2.8f, 1.8f, 1.35f, 1.0f, 0.85f, 0.73f},
+                .reverseRatio = 3.0f,
+                .finalDrive = 6.2f,
+                .efficiency = 0.8f,
+                .upshiftRpm = 1900,
+                .downshiftRpm = 1050,
+                .shiftSeconds = 0.6f},
+    .steering = {.maxSteerAngle = 42, .fullLockSpeed = 10, .highSpeedSteerAngle = 4, .steerSpeed = 80},
+    .brakes = {.brakeTorque = 12000 * 9.81f * 0.5f * 0.52f, .frontShare = 0.55f, .handbrakeTorque = 20000},
+    .chassis = {.mass = 11500,
+                .centerOfMassHeight = 1.0f,
+                .centerOfMassForward = -0.4f,
+                .antiRollStiffness = 250000,
+                .dragArea = 6.0f,
+                .topSpeed = 100,
+                .maxReverseSpeed = 10},
+    .wheels = {.radius = 0.52f, .suspensionDistance = 0.25f, .mass = 90, .rideFrequency = 1.3f, .dampingRatio = 0.4f},
+};
+
 GameObject& Vehicle(const char* name, Vec3 at, Vec3 box, float mass, float track, float front, float rear, float radius) {
     GameObject& o = GameObject::Create(name);
     o.transform().setPosition(at);
@@ -62,7 +89,7 @@ void BM_BusAnd100TrafficCars(benchmark::State& state) {
     bench::MakeTerrainCollider();
     GameObject& bus = Vehicle("Bus", {0, GroundAt(0, 0) + 0.3f, 0}, {2.5f, 2.9f, 12}, 12000, 2.1f, 3, -3, 0.52f);
     auto& controller = bus.AddComponent<VehicleController>();
-    controller.settings = VehicleSettings::Preset(VehicleClass::CityBus);
+    controller.settings = kBusSettings;
     for (Transform* t : bus.transform().children()) {
         VehicleWheel w;
         w.collider = t->gameObject().GetComponent<WheelCollider>();

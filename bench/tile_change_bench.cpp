@@ -111,7 +111,7 @@ void BM_TileChanges(benchmark::State& state) {
             const Change& c = kRoute[change];
             // 40 m before the edge on the keep-left lane of the way it goes, rolling at 12 m/s.
             const float x = c.east ? world::TileEastX(c.from) - 40.0f : world::TileWestX(c.from) + 40.0f;
-            const float lane = (world::kMainLanes[c.from - 1] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
+            const float lane = (world::kMainLanes[world::TileIndex(c.from)] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
             gm->player->transform().SetPositionAndRotation(
                 {x, world::RoadSurfaceY(c.from, x) + 0.6f, world::MainRoadZ() + (c.east ? lane : -lane)},
                 engine::Euler(0, c.east ? 90.0f : 270.0f, 0));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, once. As root it installs what is missing;
 # as anyone else it prints the one line to run and stops.
+#   scripts/deps.sh [LIST]   (default: packages.txt beside this script; fuzz-packages.txt for make fuzz)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-read -r -a wanted < "$here/packages.txt"
+read -r -a wanted < "$here/${1:-packages.txt}"
 missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -89,7 +89,7 @@ inline void MakeTerrainCollider() {
     std::vector<float> heights(static_cast<std::size_t>(n) * n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            heights[static_cast<std::size_t>(z) * n + x] =
+            heights[static_cast<std::size_t>(z * n + x)] =
                 6.0f * std::sin(static_cast<float>(x) * 0.013f) * std::cos(static_cast<float>(z) * 0.011f);
     auto& t = engine::GameObject::Create("Terrain").AddComponent<engine::TerrainCollider>();
     t.transform().setPosition({-512, 0, -512});

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace world {
@@ -29,6 +30,9 @@ inline constexpr float kLaneWidth = 3.5f;
 
 constexpr float TileWestX(int tile) { return kTileSize * static_cast<float>(tile - 1); }
 constexpr float TileEastX(int tile) { return kTileSize * static_cast<float>(tile); }
+// Index of tile N (1..8) into the per-tile tables below (N − 1). In kSeamHeight this is the
+// seam at the tile's west edge; the seam at its east edge is the next one.
+constexpr std::size_t TileIndex(int tile) { return static_cast<std::size_t>(tile - 1); }
 constexpr float GridX(int tile, int column) { return TileWestX(tile) + 25.0f + kCellSize * static_cast<float>(column); }
 constexpr float GridZ(int row) { return kTileSize * 0.5f - 25.0f - kCellSize * static_cast<float>(row); }
 // z of the main road's centre line at the tile edges (and through every city centre).
@@ -65,16 +69,16 @@ inline constexpr int kCityHalfWidth = 5;
 // cell, so a piece is a plane tilted about z.
 inline float RoadSurfaceY(int tile, float x) {
     const float local = x - TileWestX(tile);
-    const float cityWest = kCellSize * static_cast<float>(kCityColumn[tile - 1] - kCityHalfWidth);
-    const float cityEast = kCellSize * static_cast<float>(kCityColumn[tile - 1] + kCityHalfWidth + 1);
-    const float city = kCityHeight[tile - 1];
+    const float cityWest = kCellSize * static_cast<float>(kCityColumn[TileIndex(tile)] - kCityHalfWidth);
+    const float cityEast = kCellSize * static_cast<float>(kCityColumn[TileIndex(tile)] + kCityHalfWidth + 1);
+    const float city = kCityHeight[TileIndex(tile)];
     if (local <= cityWest) {
         const float t = std::clamp(local / cityWest, 0.0f, 1.0f);
-        return kSeamHeight[tile - 1] + (city - kSeamHeight[tile - 1]) * t;
+        return kSeamHeight[TileIndex(tile)] + (city - kSeamHeight[TileIndex(tile)]) * t;
     }
     if (local >= cityEast) {
         const float t = std::clamp((local - cityEast) / (kTileSize - cityEast), 0.0f, 1.0f);
-        return city + (kSeamHeight[tile] - city) * t;
+        return city + (kSeamHeight[TileIndex(tile) + 1] - city) * t;
     }
     return city;
 }
@@ -82,8 +86,8 @@ inline float RoadSurfaceY(int tile, float x) {
 // City N's spawn point: on the main road at the city centre, on the eastbound (keep-left)
 // lane, 0.5 m above the road surface, facing east (heading 90°: +z turned toward +x).
 inline engine::Vec3 SpawnPosition(int tile) {
-    const float laneCentre = kMainLanes[tile - 1] == 4 ? kLaneWidth * 1.5f : kLaneWidth * 0.5f;
-    return {GridX(tile, kCityColumn[tile - 1]), kCityHeight[tile - 1] + 0.5f, MainRoadZ() + laneCentre};
+    const float laneCentre = kMainLanes[TileIndex(tile)] == 4 ? kLaneWidth * 1.5f : kLaneWidth * 0.5f;
+    return {GridX(tile, kCityColumn[TileIndex(tile)]), kCityHeight[TileIndex(tile)] + 0.5f, MainRoadZ() + laneCentre};
 }
 inline constexpr float kSpawnHeading = 90.0f;   // degrees about +y
 

@@ -61,6 +61,8 @@ constexpr std::array<Rgb, 16> kPalette{{
     {128, 78, 36},    // brown
     {88, 182, 238},   // sky blue
 }};
+// The schemes pick colours by palette index, 0..15.
+constexpr Rgb Swatch(int index) { return kPalette[static_cast<std::size_t>(index)]; }
 constexpr Rgb kFactoryBlue{20, 90, 200};
 constexpr Rgb kRubber{22, 23, 26};
 
@@ -101,7 +103,7 @@ std::uint32_t Mix32(std::uint32_t h) {
 // colours that stand out from it and from each other, never the same three as an earlier one.
 std::vector<std::array<int, 3>> Schemes() {
     std::vector<std::array<int, 3>> out;
-    const auto clear = [](int a, int b, float least) { return Distance(kPalette[a], kPalette[b]) >= least; };
+    const auto clear = [](int a, int b, float least) { return Distance(Swatch(a), Swatch(b)) >= least; };
     for (int i = 0; i + 1 < kLiveryCount; ++i) {
         const std::uint32_t h = Mix32(static_cast<std::uint32_t>(i) + 101u);
         // Liveries of one design family never share a body colour: the family's eight
@@ -131,7 +133,7 @@ Scheme SchemeOf(int n) {
     static const std::vector<std::array<int, 3>> schemes = Schemes();
     const int i = n - 1;
     const auto& c = schemes[static_cast<std::size_t>(i)];
-    return {static_cast<Design>(i % kDesignCount), (i / kDesignCount) % 8, kPalette[c[0]], kPalette[c[1]], kPalette[c[2]]};
+    return {static_cast<Design>(i % kDesignCount), (i / kDesignCount) % 8, Swatch(c[0]), Swatch(c[1]), Swatch(c[2])};
 }
 
 float Fract(float x) { return x - std::floor(x); }

@@ -29,14 +29,6 @@ using engine::Vec2;
 namespace world {
 namespace {
 
-GameObject& Ui(const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    return ui::Rect(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
-}
-
-engine::Text& Label(GameObject& o, const char* text, float size, bool bold) {
-    return ui::Text(o, text, size, engine::TextAlignment::MiddleCenter, bold);
-}
-
 engine::SoundClip* Sound(const char* name) {
     const std::string path = std::string("Sounds/") + name;
     return engine::Resources::Exists(path) ? engine::Resources::Load<engine::SoundClip>(path) : nullptr;
@@ -66,16 +58,16 @@ bool WriteMenuScene(Assets& assets, const std::filesystem::path& scenes) {
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<SceneSwitch>();
     roots.push_back(&canvas);
-    Label(Ui("Title", canvas, {0.5f, 0.5f}, {0, 150}, {900, 110}), "Lintas", 96, true);
-    Label(Ui("Subtitle", canvas, {0.5f, 0.5f}, {0, 70}, {900, 44}), "Bus dan truk di jalan Nusantara", 30, false);
+    const Vec2 middle{0.5f, 0.5f};
+    const auto centred = engine::TextAlignment::MiddleCenter;
+    ui::Text(ui::Centred("Title", canvas, middle, {0, 150}, {900, 110}), "Lintas", 96, centred, true);
+    ui::Text(ui::Centred("Subtitle", canvas, middle, {0, 70}, {900, 44}), "Bus dan truk di jalan Nusantara", 30, centred,
+             false);
     // Big enough for a thumb, in the middle of the screen: the one thing to press.
-    GameObject& play = Ui("TombolPlay", canvas, {0.5f, 0.5f}, {0, -90}, {420, 120});
-    play.AddComponent<engine::Image>().color = Color::Bytes(0, 148, 255);
-    auto& button = play.AddComponent<engine::Button>();
-    button.target = &canvas;
-    button.operation = "SceneSwitch.LoadScene";
-    button.argument = "\"" + std::string(kPlayScene) + "\"";
-    Label(Ui("Label", play, {0.5f, 0.5f}, {0, 0}, {420, 120}), "Mulai", 44, true);
+    GameObject& play = ui::Centred("TombolPlay", canvas, middle, {0, -90}, {420, 120});
+    ui::Fill(play, ui::kAccent);
+    ui::OnClick(play, &canvas, "SceneSwitch.LoadScene", "\"" + std::string(kPlayScene) + "\"");
+    ui::Text(ui::Centred("Label", play, middle, {0, 0}, {420, 120}), "Mulai", 44, centred, true);
 
     const bool ok = assets.ok() &&
                     engine::SceneWriter::Write(scenes / (std::string(kMenuScene) + ".scene.json"), roots);

@@ -50,6 +50,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+namespace ui = world::ui;
 
 namespace {
 
@@ -148,17 +149,6 @@ engine::MeshRenderer& Draw(GameObject& o, engine::Mesh* mesh, engine::Material* 
     r.setSharedMaterial(material);
     return r;
 }
-
-// A UI object placed by anchors, pivot, position and size in reference pixels.
-GameObject& Ui(const char* name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    return world::ui::Rect(name, parent, anchorMin, anchorMax, pivot, position, size);
-}
-
-engine::Text& Label(GameObject& o, const char* text, float size, engine::TextAlignment alignment, bool bold = false) {
-    return world::ui::Text(o, text, size, alignment, bold);
-}
-
-engine::Image& Fill(GameObject& o, Color color) { return world::ui::Fill(o, color); }
 
 }  // namespace
 
@@ -262,36 +252,36 @@ bool WriteSampleScene(const fs::path& out) {
     GameObject& hud = Object("HUD", nullptr, {});
     roots.push_back(&hud);
     hud.AddComponent<engine::Canvas>();
-    GameObject& panel = Ui("Panel", hud, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {440, 340});
-    Fill(panel, kPanel).raycastTarget = false;
-    Label(Ui("Title", panel, {0, 1}, {1, 1}, {0, 1}, {24, -16}, {-48, 44}), "Lintas sample", 34,
+    GameObject& panel = ui::Rect("Panel", hud, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {440, 340});
+    ui::Fill(panel, kPanel).raycastTarget = false;
+    ui::Text(ui::Rect("Title", panel, {0, 1}, {1, 1}, {0, 1}, {24, -16}, {-48, 44}), "Lintas sample", 34,
           engine::TextAlignment::MiddleLeft, true);
     // A three-quarter gauge beside the title: the Image's radial fill.
-    auto& gauge = Fill(Ui("Gauge", panel, {1, 1}, {1, 1}, {1, 1}, {-24, -16}, {44, 44}), kAccent);
+    auto& gauge = ui::Fill(ui::Rect("Gauge", panel, {1, 1}, {1, 1}, {1, 1}, {-24, -16}, {44, 44}), kAccent);
     gauge.fillMethod = engine::FillMethod::Radial360;
     gauge.fillOrigin = 2;
     gauge.fillAmount = 0.75f;
     gauge.raycastTarget = false;
 
-    GameObject& lampButton = Ui("LampButton", panel, {0, 1}, {0, 1}, {0, 1}, {24, -84}, {392, 88});
-    Fill(lampButton, kAccent);
+    GameObject& lampButton = ui::Rect("LampButton", panel, {0, 1}, {0, 1}, {0, 1}, {24, -84}, {392, 88});
+    ui::Fill(lampButton, kAccent);
     auto& button = lampButton.AddComponent<engine::Button>();
     button.target = &lampPost;
     button.operation = "SampleLamp.Toggle";
-    Label(Ui("Label", lampButton, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "Lamp on / off", 30,
-          engine::TextAlignment::MiddleCenter);
+    ui::Text(ui::Rect("Label", lampButton, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "Lamp on / off", 30,
+          engine::TextAlignment::MiddleCenter, false);
 
-    auto& sunLabel = Label(Ui("SunLabel", panel, {0, 1}, {1, 1}, {0, 1}, {24, -192}, {-48, 36}), "Sun 1.00", 28,
-                           engine::TextAlignment::MiddleLeft);
+    auto& sunLabel = ui::Text(ui::Rect("SunLabel", panel, {0, 1}, {1, 1}, {0, 1}, {24, -192}, {-48, 36}), "Sun 1.00", 28,
+                           engine::TextAlignment::MiddleLeft, false);
     sunControl.label = &sunLabel;
-    GameObject& sliderObject = Ui("SunSlider", panel, {0, 1}, {0, 1}, {0, 1}, {24, -232}, {392, 88});
-    Fill(sliderObject, {1, 1, 1, 0});   // takes touches over the whole 88 px height
-    Fill(Ui("Track", sliderObject, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12}), {1, 1, 1, 0.25f})
+    GameObject& sliderObject = ui::Rect("SunSlider", panel, {0, 1}, {0, 1}, {0, 1}, {24, -232}, {392, 88});
+    ui::Fill(sliderObject, {1, 1, 1, 0});   // takes touches over the whole 88 px height
+    ui::Fill(ui::Rect("Track", sliderObject, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12}), {1, 1, 1, 0.25f})
         .raycastTarget = false;
-    GameObject& fill = Ui("Fill", sliderObject, {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12});
-    Fill(fill, kAccent).raycastTarget = false;
-    GameObject& handle = Ui("Handle", sliderObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 64});
-    Fill(handle, Color::White()).raycastTarget = false;
+    GameObject& fill = ui::Rect("Fill", sliderObject, {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12});
+    ui::Fill(fill, kAccent).raycastTarget = false;
+    GameObject& handle = ui::Rect("Handle", sliderObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 64});
+    ui::Fill(handle, Color::White()).raycastTarget = false;
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.minValue = 0;
     slider.maxValue = 2;

@@ -76,7 +76,7 @@ Rect Footprint(Vec2 centre, float width, float depth, float heading) {
 // edges, short of the coast, and only a siding's length into rising ground, where a line
 // kept at the crossing's height would cut a gorge.
 std::pair<float, float> RailExtent(int tile, float z) {
-    const TileGroundPlan& plan = kGroundPlans[tile - 1];
+    const TileGroundPlan& plan = kGroundPlans[TileIndex(tile)];
     const float north = std::isfinite(plan.coastNorthZ) ? plan.coastNorthZ - 220.0f : kTileSize * 0.5f - 5.0f;
     const float south = plan.southRise > 50.0f ? z - 350.0f : -kTileSize * 0.5f + 5.0f;
     return {south, north};
@@ -147,8 +147,8 @@ GameObject& TileDressing::Marker(GameObject& parent, const std::string& name, co
 // Sites ------------------------------------------------------------------------------------
 
 void TileDressing::PlanSites(TileGround& ground) {
-    const TileFeatures& f = kTileFeatures[tile_ - 1];
-    const int city = kCityColumn[tile_ - 1];
+    const TileFeatures& f = kTileFeatures[TileIndex(tile_)];
+    const int city = kCityColumn[TileIndex(tile_)];
     // A yard beside the main road on its north (eastbound, kerb-side) edge: `depth` metres
     // deep from just past the road's outer edge, `width` long.
     const auto yardAt = [&](Site::Kind kind, int column, float width, float depth) {
@@ -189,13 +189,13 @@ void TileDressing::PlanSites(TileGround& ground) {
 }
 
 void TileDressing::PlanFields(TileGround& ground) {
-    if (!kTileFeatures[tile_ - 1].riceFields) return;
+    if (!kTileFeatures[TileIndex(tile_)].riceFields) return;
     // Terraces beside the main road out in the country: gentle ground, off the roads, each
     // flattened to its own middle height.
     int made = 0;
     for (std::size_t n = 0; n < mainPath_.size() && made < 18; ++n) {
         const RoadCell& cell = mainPath_[n];
-        if (InCityColumns(tile_, cell.column) || std::abs(cell.column - kCityColumn[tile_ - 1]) <= kCityHalfWidth + 2) continue;
+        if (InCityColumns(tile_, cell.column) || std::abs(cell.column - kCityColumn[TileIndex(tile_)]) <= kCityHalfWidth + 2) continue;
         if (Hash(static_cast<std::uint32_t>(tile_), static_cast<std::uint32_t>(cell.column), 11) % 3 != 0) continue;
         const Vec2 c = CellCentre(tile_, cell.column, cell.row);
         for (int side : {1, -1}) {
@@ -295,7 +295,7 @@ void TileDressing::BuildSites(TileGround& ground, GameObject& root) {
 
 void TileDressing::BuildRailway(TileGround& ground, GameObject& root) {
     (void)ground;
-    if (!kTileFeatures[tile_ - 1].railway) return;
+    if (!kTileFeatures[TileIndex(tile_)].railway) return;
     int n = 0;
     for (const GridCell& cell : RailCrossings(tile_)) {
         const RoadPiece* p = map_.At(cell.column, cell.row);
@@ -322,8 +322,8 @@ void TileDressing::BuildRailway(TileGround& ground, GameObject& root) {
 }
 
 void TileDressing::BuildStops(GameObject& root) {
-    const TileFeatures& f = kTileFeatures[tile_ - 1];
-    const int city = kCityColumn[tile_ - 1];
+    const TileFeatures& f = kTileFeatures[TileIndex(tile_)];
+    const int city = kCityColumn[TileIndex(tile_)];
     // A stop on the kerb of the lane it serves: eastbound stops on the north edge, westbound
     // on the south (traffic keeps left).
     int n = 0;
@@ -363,7 +363,7 @@ void TileDressing::BuildStops(GameObject& root) {
 }
 
 void TileDressing::BuildSignals(GameObject& root) {
-    if (!kTileFeatures[tile_ - 1].signals) return;
+    if (!kTileFeatures[TileIndex(tile_)].signals) return;
     int n = 0;
     for (const RoadPiece& p : map_.pieces) {
         if (p.Name != "fourway" || !InCityColumns(tile_, p.I)) continue;
@@ -419,10 +419,10 @@ void TileDressing::BuildLights(GameObject& root) {
 }
 
 void TileDressing::BuildCity(TileGround& ground, GameObject& root) {
-    const TileFeatures& f = kTileFeatures[tile_ - 1];
+    const TileFeatures& f = kTileFeatures[TileIndex(tile_)];
     const Rect& cityRect = ground.cityRect();
-    const float groundY = kCityHeight[tile_ - 1] - kGroundBelowRoad;
-    const Vec2 centre{GridX(tile_, kCityColumn[tile_ - 1]), MainRoadZ()};
+    const float groundY = kCityHeight[TileIndex(tile_)] - kGroundBelowRoad;
+    const Vec2 centre{GridX(tile_, kCityColumn[TileIndex(tile_)]), MainRoadZ()};
     std::map<std::pair<int, int>, Batch> batches;   // 100 m blocks of the city
 
     const auto add = [&](BuildingStyle style, Vec2 at, float width, float depth, float heading, std::uint32_t seed) {
@@ -565,7 +565,7 @@ void TileDressing::BuildCity(TileGround& ground, GameObject& root) {
 
 void TileDressing::BuildSigns(GameObject& root) {
     // Direction boards for the traffic entering the tile and the city, on the kerb side.
-    const int city = kCityColumn[tile_ - 1];
+    const int city = kCityColumn[TileIndex(tile_)];
     int n = 0;
     const auto signAt = [&](int column, bool eastbound) {
         const RoadPiece* p = MainStraight(column, 3);
@@ -590,7 +590,7 @@ void TileDressing::BuildSigns(GameObject& root) {
 }
 
 void TileDressing::BuildCountry(TileGround& ground, GameObject& root) {
-    const TileFeatures& f = kTileFeatures[tile_ - 1];
+    const TileFeatures& f = kTileFeatures[TileIndex(tile_)];
     const float west = TileWestX(tile_);
     std::map<std::pair<int, int>, Batch> trees;   // 500 m squares
 
@@ -623,7 +623,7 @@ void TileDressing::BuildCountry(TileGround& ground, GameObject& root) {
 
     // Trees: a row along the main road, scattered copses and, where the tile is wooded,
     // forest away from the roads. Palms by the sea and in Bali.
-    const float coast = kGroundPlans[tile_ - 1].coastNorthZ;
+    const float coast = kGroundPlans[TileIndex(tile_)].coastNorthZ;
     const auto plant = [&](float x, float z, std::uint32_t seed, bool solid) {
         if (x < west + 4 || x > west + kTileSize - 4 || z < -1496 || z > 1496) return;
         const float y = ground.Height(x, z);

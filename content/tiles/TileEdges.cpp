@@ -32,7 +32,7 @@ float KerbLane(int lanes) { return (lanes == 4 ? 1.5f : 0.5f) * kLaneWidth; }
 
 bool PlanEntries(int tile, const RoadMap& map, std::vector<EntryPoint>& entries, EntryPoint& crane, std::string& error) {
     const std::vector<RoadCell> path = MainRoadPath(map, tile);
-    const int lanes = kMainLanes[tile - 1];
+    const int lanes = kMainLanes[TileIndex(tile)];
     // The first straight along x, from one end of the main road, at least 50 m inside the edge;
     // one of the tile's own lane count if there is one within ten cells.
     const auto pick = [&](bool fromWest) -> const RoadPiece* {
@@ -70,7 +70,7 @@ bool PlanEntries(int tile, const RoadMap& map, std::vector<EntryPoint>& entries,
     // The rescue point: the main road in the city, a few cells west of the centre.
     const RoadPiece* rescue = nullptr;
     for (int step = 0; step < 12 && !rescue; ++step) {
-        const int column = kCityColumn[tile - 1] - 3 - step;
+        const int column = kCityColumn[TileIndex(tile)] - 3 - step;
         for (const RoadCell& c : path) {
             const RoadPiece* p = map.At(c.column, c.row);
             if (c.column == column && p && p->Name == "Straight13" && !IsRailCrossing(tile, c.column, c.row)) rescue = p;

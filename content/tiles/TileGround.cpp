@@ -43,23 +43,23 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 
 // A speckled picture of `base` colour: fine grain, mid-size clumps and a few darker spots.
 std::unique_ptr<engine::Texture> Speckle(const char* name, engine::Color base, float grain, float clumps, std::uint32_t seed) {
-    constexpr int kSize = 128;
-    std::vector<std::uint8_t> px(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    constexpr int kPixels = 128;  // picture side
+    std::vector<std::uint8_t> px(kPixels * kPixels * 4);
+    for (int y = 0; y < kPixels; ++y) {
+        for (int x = 0; x < kPixels; ++x) {
             const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
             const float fine = Random01(ux, uy, seed) - 0.5f;
             // Clumps tile seamlessly: an 8 px lattice wrapping at the picture's edge.
             const float clump = Random01(ux / 8 % 16, uy / 8 % 16, seed + 1) - 0.5f;
             const float shade = 1.0f + grain * fine + clumps * clump;
-            std::uint8_t* p = &px[static_cast<std::size_t>(y * kSize + x) * 4];
+            std::uint8_t* p = &px[static_cast<std::size_t>(y * kPixels + x) * 4];
             p[0] = Byte(base.r * shade);
             p[1] = Byte(base.g * shade);
             p[2] = Byte(base.b * shade);
             p[3] = 255;
         }
     }
-    return std::make_unique<engine::Texture>(kSize, kSize, std::move(px), name);
+    return std::make_unique<engine::Texture>(kPixels, kPixels, std::move(px), name);
 }
 
 struct GroundLayerInfo {
@@ -113,7 +113,7 @@ TileGround::TileGround(int tile, const RoadMap& map) : tile_(tile), map_(map) {
         rowMin = std::min(rowMin, p.J);
         rowMax = std::max(rowMax, p.J);
     }
-    const int c = kCityColumn[tile - 1];
+    const int c = kCityColumn[TileIndex(tile)];
     city_.x0 = GridX(tile, c - kCityHalfWidth) - kCellSize * 0.5f;
     city_.x1 = GridX(tile, c + kCityHalfWidth) + kCellSize * 0.5f;
     city_.z0 = std::max(GridZ(rowMax) - kCellSize, -kSize * 0.5f + 10);
@@ -132,7 +132,7 @@ void TileGround::Generate(const std::vector<engine::TerrainLayer>& layers) {
     data_ = &terrain_->AddComponent<engine::TerrainData>();
     terrain.data = data_;
 
-    const TileGroundPlan& plan = kGroundPlans[tile_ - 1];
+    const TileGroundPlan& plan = kGroundPlans[TileIndex(tile_)];
     engine::GameObject& tool = engine::GameObject::Create("Terrain Generator");
     auto& generator = tool.AddComponent<TerrainGenerator>();
     generator.terrainSize = static_cast<int>(kSize);
@@ -211,7 +211,7 @@ void TileGround::BuildRoadMask() {
 }
 
 void TileGround::Shape() {
-    const TileGroundPlan& plan = kGroundPlans[tile_ - 1];
+    const TileGroundPlan& plan = kGroundPlans[TileIndex(tile_)];
     std::vector<float> h = data_->heights();
     const float west = TileWestX(tile_), south = -kSize * 0.5f;
     const float offset = TerrainGenerator::kHeightOffset * TerrainGenerator::kTerrainHeight;
@@ -360,7 +360,7 @@ engine::GameObject& TileGround::Finish() {
     const auto sampleI = [&](float x) { return static_cast<int>(std::lround((x - west) / kSpacing)); };
     const auto sampleK = [&](float z) { return static_cast<int>(std::lround((z - south) / kSpacing)); };
     Flatten(sampleI(city_.x0), sampleI(city_.x1), sampleK(city_.z0), sampleK(city_.z1),
-            kCityHeight[tile_ - 1] - kGroundBelowRoad);
+            kCityHeight[TileIndex(tile_)] - kGroundBelowRoad);
     for (const Zone& z : zones_) Flatten(sampleI(z.rect.x0), sampleI(z.rect.x1), sampleK(z.rect.z0), sampleK(z.rect.z1), z.height);
     FlattenRoads();
     if (flattener_) {

@@ -61,7 +61,7 @@ int ArmLanes(const RoadPiece& p, int side) {
     return p.Lanes == 4 ? 4 : 2;
 }
 
-bool InCityColumns(int tile, int column) { return std::abs(column - kCityColumn[tile - 1]) <= kCityHalfWidth; }
+bool InCityColumns(int tile, int column) { return std::abs(column - kCityColumn[TileIndex(tile)]) <= kCityHalfWidth; }
 
 float ArmOuterHalfWidth(int tile, const RoadPiece& p, int side) {
     return RoadOuterHalfWidth(ArmLanes(p, side), InCityColumns(tile, p.I));

@@ -95,11 +95,11 @@ struct EdgeSensor {
 
 constexpr EdgeSensor BackwardSensor(int tile) {
     if (tile <= 1) return {true, 0};
-    return {true, kMainLanes[tile - 2] == 4 ? 3 : 1};
+    return {true, kMainLanes[TileIndex(tile - 1)] == 4 ? 3 : 1};
 }
 constexpr EdgeSensor ForwardSensor(int tile) {
     if (tile >= kTiles) return {false, 0};
-    return {false, kMainLanes[tile] == 4 ? 4 : 2};
+    return {false, kMainLanes[TileIndex(tile + 1)] == 4 ? 4 : 2};
 }
 
 // How far inside the tile edge the sensors stand (m), their thickness along x and their

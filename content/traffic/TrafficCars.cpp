@@ -562,20 +562,34 @@ const std::vector<CarModel>& FastCars() {
     // Cars cruise at 24 m/s (86 km/h) and top out at 30 m/s; about 0.25 g of drive on the
     // 2000 kg body, 0.8 g of braking.
     static const std::vector<CarModel> cars = {
-        {"Traffic/Car01-Sedan", S::Sedan, Color::Bytes(190, 194, 200), kWhite, 4.42f, 1.73f, 1.47f, 2.55f, 0.04f, 0.325f, 0.2f, false,
-         1300, 0.52f, D::FrontWheels, 1600, 950, 30, 32, 5},
-        {"Traffic/Car02-Sedan", S::Sedan, Color::Bytes(140, 22, 30), kWhite, 4.63f, 1.78f, 1.45f, 2.7f, 0.05f, 0.33f, 0.21f, false, 1400,
-         0.52f, D::FrontWheels, 1650, 980, 30, 32, 5},
-        {"Traffic/Car03-Hatchback", S::Hatchback, Color::Bytes(236, 120, 24), kWhite, 3.8f, 1.68f, 1.5f, 2.45f, 0.02f, 0.31f, 0.19f,
-         false, 1000, 0.5f, D::FrontWheels, 1500, 900, 30, 34, 5},
-        {"Traffic/Car04-MPV", S::Mpv, Color::Bytes(236, 236, 232), kWhite, 4.4f, 1.73f, 1.7f, 2.75f, 0.0f, 0.33f, 0.2f, false, 1250,
-         0.58f, D::RearWheels, 1700, 980, 30, 32, 5},
-        {"Traffic/Car05-Pickup", S::Pickup, Color::Bytes(40, 40, 44), kWhite, 4.9f, 1.76f, 1.75f, 3.0f, 0.15f, 0.36f, 0.22f, false, 1600,
-         0.62f, D::RearWheels, 1800, 1080, 30, 32, 5},
-        {"Traffic/Car06-Van", S::Van, Color::Bytes(200, 206, 212), kWhite, 4.3f, 1.68f, 1.9f, 2.65f, 0.15f, 0.33f, 0.2f, false, 1700,
-         0.55f, D::RearWheels, 1750, 910, 30, 34, 5},
-        {"Traffic/Car07-Taxi", S::Taxi, Color::Bytes(70, 140, 205), Color::Bytes(245, 245, 238), 4.42f, 1.73f, 1.47f, 2.55f, 0.04f,
-         0.325f, 0.2f, false, 1300, 0.52f, D::FrontWheels, 1600, 950, 30, 32, 5},
+        {.path = "Traffic/Car01-Sedan", .style = S::Sedan, .paint = Color::Bytes(190, 194, 200), .accent = kWhite,
+         .length = 4.42f, .width = 1.73f, .height = 1.47f, .wheelbase = 2.55f, .axleShift = 0.04f,
+         .tyreRadius = 0.325f, .tyreWidth = 0.2f, .twinRear = false, .mass = 1300, .centreOfMassY = 0.52f,
+         .drive = D::FrontWheels, .torque = 1600, .brakeTorque = 950, .topSpeed = 30, .maxSteerAngle = 32, .gears = 5},
+        {.path = "Traffic/Car02-Sedan", .style = S::Sedan, .paint = Color::Bytes(140, 22, 30), .accent = kWhite,
+         .length = 4.63f, .width = 1.78f, .height = 1.45f, .wheelbase = 2.7f, .axleShift = 0.05f,
+         .tyreRadius = 0.33f, .tyreWidth = 0.21f, .twinRear = false, .mass = 1400, .centreOfMassY = 0.52f,
+         .drive = D::FrontWheels, .torque = 1650, .brakeTorque = 980, .topSpeed = 30, .maxSteerAngle = 32, .gears = 5},
+        {.path = "Traffic/Car03-Hatchback", .style = S::Hatchback, .paint = Color::Bytes(236, 120, 24), .accent = kWhite,
+         .length = 3.8f, .width = 1.68f, .height = 1.5f, .wheelbase = 2.45f, .axleShift = 0.02f,
+         .tyreRadius = 0.31f, .tyreWidth = 0.19f, .twinRear = false, .mass = 1000, .centreOfMassY = 0.5f,
+         .drive = D::FrontWheels, .torque = 1500, .brakeTorque = 900, .topSpeed = 30, .maxSteerAngle = 34, .gears = 5},
+        {.path = "Traffic/Car04-MPV", .style = S::Mpv, .paint = Color::Bytes(236, 236, 232), .accent = kWhite,
+         .length = 4.4f, .width = 1.73f, .height = 1.7f, .wheelbase = 2.75f, .axleShift = 0.0f,
+         .tyreRadius = 0.33f, .tyreWidth = 0.2f, .twinRear = false, .mass = 1250, .centreOfMassY = 0.58f,
+         .drive = D::RearWheels, .torque = 1700, .brakeTorque = 980, .topSpeed = 30, .maxSteerAngle = 32, .gears = 5},
+        {.path = "Traffic/Car05-Pickup", .style = S::Pickup, .paint = Color::Bytes(40, 40, 44), .accent = kWhite,
+         .length = 4.9f, .width = 1.76f, .height = 1.75f, .wheelbase = 3.0f, .axleShift = 0.15f,
+         .tyreRadius = 0.36f, .tyreWidth = 0.22f, .twinRear = false, .mass = 1600, .centreOfMassY = 0.62f,
+         .drive = D::RearWheels, .torque = 1800, .brakeTorque = 1080, .topSpeed = 30, .maxSteerAngle = 32, .gears = 5},
+        {.path = "Traffic/Car06-Van", .style = S::Van, .paint = Color::Bytes(200, 206, 212), .accent = kWhite,
+         .length = 4.3f, .width = 1.68f, .height = 1.9f, .wheelbase = 2.65f, .axleShift = 0.15f,
+         .tyreRadius = 0.33f, .tyreWidth = 0.2f, .twinRear = false, .mass = 1700, .centreOfMassY = 0.55f,
+         .drive = D::RearWheels, .torque = 1750, .brakeTorque = 910, .topSpeed = 30, .maxSteerAngle = 34, .gears = 5},
+        {.path = "Traffic/Car07-Taxi", .style = S::Taxi, .paint = Color::Bytes(70, 140, 205), .accent = Color::Bytes(245, 245, 238),
+         .length = 4.42f, .width = 1.73f, .height = 1.47f, .wheelbase = 2.55f, .axleShift = 0.04f,
+         .tyreRadius = 0.325f, .tyreWidth = 0.2f, .twinRear = false, .mass = 1300, .centreOfMassY = 0.52f,
+         .drive = D::FrontWheels, .torque = 1600, .brakeTorque = 950, .topSpeed = 30, .maxSteerAngle = 32, .gears = 5},
     };
     return cars;
 }
@@ -586,12 +600,18 @@ const std::vector<CarModel>& SlowCars() {
     // The slow set cruises at 14 m/s (50 km/h) and tops out at 22 m/s: about 0.1 g of
     // drive, braking about 0.55 g.
     static const std::vector<CarModel> cars = {
-        {"TrafficSlow/Slow01-BoxTruck", S::BoxTruck, Color::Bytes(232, 196, 30), Color::Bytes(212, 216, 220), 7.0f, 2.1f, 3.1f, 3.9f,
-         0.45f, 0.46f, 0.22f, true, 6500, 1.0f, D::RearWheels, 3400, 4200, 22, 35, 6},
-        {"TrafficSlow/Slow02-Bus", S::Bus, Color::Bytes(30, 120, 72), Color::Bytes(236, 180, 30), 11.5f, 2.5f, 3.4f, 5.8f, 0.35f,
-         0.52f, 0.25f, true, 11000, 1.05f, D::RearWheels, 6400, 7500, 22, 38, 6},
-        {"TrafficSlow/Slow03-Tanker", S::Tanker, Color::Bytes(200, 30, 36), Color::Bytes(236, 238, 240), 8.0f, 2.3f, 3.2f, 4.5f, 0.55f,
-         0.48f, 0.23f, true, 9000, 1.15f, D::RearWheels, 5000, 6000, 22, 35, 6},
+        {.path = "TrafficSlow/Slow01-BoxTruck", .style = S::BoxTruck, .paint = Color::Bytes(232, 196, 30), .accent = Color::Bytes(212, 216, 220),
+         .length = 7.0f, .width = 2.1f, .height = 3.1f, .wheelbase = 3.9f, .axleShift = 0.45f,
+         .tyreRadius = 0.46f, .tyreWidth = 0.22f, .twinRear = true, .mass = 6500, .centreOfMassY = 1.0f,
+         .drive = D::RearWheels, .torque = 3400, .brakeTorque = 4200, .topSpeed = 22, .maxSteerAngle = 35, .gears = 6},
+        {.path = "TrafficSlow/Slow02-Bus", .style = S::Bus, .paint = Color::Bytes(30, 120, 72), .accent = Color::Bytes(236, 180, 30),
+         .length = 11.5f, .width = 2.5f, .height = 3.4f, .wheelbase = 5.8f, .axleShift = 0.35f,
+         .tyreRadius = 0.52f, .tyreWidth = 0.25f, .twinRear = true, .mass = 11000, .centreOfMassY = 1.05f,
+         .drive = D::RearWheels, .torque = 6400, .brakeTorque = 7500, .topSpeed = 22, .maxSteerAngle = 38, .gears = 6},
+        {.path = "TrafficSlow/Slow03-Tanker", .style = S::Tanker, .paint = Color::Bytes(200, 30, 36), .accent = Color::Bytes(236, 238, 240),
+         .length = 8.0f, .width = 2.3f, .height = 3.2f, .wheelbase = 4.5f, .axleShift = 0.55f,
+         .tyreRadius = 0.48f, .tyreWidth = 0.23f, .twinRear = true, .mass = 9000, .centreOfMassY = 1.15f,
+         .drive = D::RearWheels, .torque = 5000, .brakeTorque = 6000, .topSpeed = 22, .maxSteerAngle = 35, .gears = 6},
     };
     return cars;
 }

@@ -145,7 +145,7 @@ void PaintedShell(PartMesh& part, const Profile& outline, float halfWidth, const
                 const float zEnd = h < holes.size() ? holes[h].first : zHigh + 1;
                 if (zEnd > z) {
                     const Profile piece = ClipBox(outline, z, zEnd, y0, y1);
-                    if (!piece.empty()) SideFace(b, piece, side, side * halfWidth, &bands, &along);
+                    if (!piece.empty()) SideFace(b, piece, side, static_cast<float>(side) * halfWidth, &bands, &along);
                 }
                 if (h < holes.size()) z = std::max(z, holes[h].second);
             }
@@ -182,7 +182,7 @@ void PaintedShell(PartMesh& part, const Profile& outline, float halfWidth, const
 void PaintedPatch(MeshBuilder& b, const Profile& outline, float halfWidth, const Bands& bands, const Lengthwise& along,
                   const Opening& o, float outset) {
     const Profile piece = ClipBox(outline, o.z0, o.z1, o.y0, o.y1);
-    if (!piece.empty()) SideFace(b, piece, o.side, o.side * (halfWidth + outset), &bands, &along);
+    if (!piece.empty()) SideFace(b, piece, o.side, static_cast<float>(o.side) * (halfWidth + outset), &bands, &along);
 }
 
 void Lining(MeshBuilder& b, MeshBuilder& glass, const Profile& outline, float halfWidth, float inset, float floorY,
@@ -201,17 +201,17 @@ void Lining(MeshBuilder& b, MeshBuilder& glass, const Profile& outline, float ha
     const bool band = bands.windowTop - bands.windowBottom > 0.05f;
     for (int side : {1, -1}) {
         if (!band) {
-            SideFace(b, inner, -side, side * x, nullptr, nullptr);
+            SideFace(b, inner, -side, static_cast<float>(side) * x, nullptr, nullptr);
             continue;
         }
         for (const Profile& piece : {Clip(inner, 1, bands.windowBottom, false), Clip(inner, 1, bands.windowTop, true)}) {
-            if (!piece.empty()) SideFace(b, piece, -side, side * x, nullptr, nullptr);
+            if (!piece.empty()) SideFace(b, piece, -side, static_cast<float>(side) * x, nullptr, nullptr);
         }
         const Profile window = ClipBox(inner, -1e4f, 1e4f, bands.windowBottom, bands.windowTop);
         if (window.empty()) continue;
         const Color saved = glass.color;
         glass.color = Color::White();
-        SideFace(glass, window, -side, side * (x + 0.01f), nullptr, nullptr);
+        SideFace(glass, window, -side, static_cast<float>(side) * (x + 0.01f), nullptr, nullptr);
         glass.color = saved;
         float wz0 = 1e9f, wz1 = -1e9f;
         for (const Vec2& p : window) {
@@ -221,7 +221,7 @@ void Lining(MeshBuilder& b, MeshBuilder& glass, const Profile& outline, float ha
         for (int k = 0; k <= 8; ++k) {
             const float z = along.rear + (along.front - along.rear) * static_cast<float>(k) / 8.0f;
             if (z < wz0 + 0.04f || z > wz1 - 0.04f) continue;
-            b.Box({side * (x + 0.005f), 0.5f * (bands.windowBottom + bands.windowTop), z},
+            b.Box({static_cast<float>(side) * (x + 0.005f), 0.5f * (bands.windowBottom + bands.windowTop), z},
                   {0.03f, bands.windowTop - bands.windowBottom, 0.08f});
         }
     }

@@ -51,6 +51,20 @@ engine::Mat4 PivotFrame(Vec3 position, Quat rotation) {
     return glm::inverse(glm::translate(engine::Mat4(1.0f), position) * glm::mat4_cast(rotation));
 }
 
+const Color kSeam = Color::Bytes(24, 25, 28);
+const Color kHandle = Color::Bytes(182, 186, 192);
+
+// Door leaf trim: a dark seam round its edge and a handle at (z, y).
+void LeafTrim(kit::PartMesh& leaf, const kit::Opening& o, float halfWidth, float handleZ, float handleY) {
+    const float x = static_cast<float>(o.side) * (halfWidth + 0.014f);
+    leaf.trim.color = kSeam;
+    leaf.trim.Box({x, 0.5f * (o.y0 + o.y1), o.z0 + 0.01f}, {0.012f, o.y1 - o.y0, 0.02f});
+    leaf.trim.Box({x, 0.5f * (o.y0 + o.y1), o.z1 - 0.01f}, {0.012f, o.y1 - o.y0, 0.02f});
+    leaf.trim.Box({x, o.y0 + 0.01f, 0.5f * (o.z0 + o.z1)}, {0.012f, 0.02f, o.z1 - o.z0});
+    leaf.trim.color = kHandle;
+    leaf.trim.Box({x + static_cast<float>(o.side) * 0.01f, handleY, handleZ}, {0.02f, 0.04f, 0.16f});
+}
+
 engine::SoundClip* Clip(const char* path) {
     auto* clip = engine::Resources::Load<engine::SoundClip>(path);
     if (!clip) engine::Log::Error("vehicle builder: no sound '{}'", path);
@@ -80,9 +94,8 @@ VehicleMaterials VehicleMaterials::Make(Assets& assets) {
 }
 
 VehicleRig::VehicleRig(Assets& assets, const VehicleMaterials& materials, std::string name, int carID,
-                       engine::VehicleClass cls, const kit::FactoryPaint& paint)
-    : assets_(assets), materials_(materials), name_(std::move(name)), carID_(carID),
-      settings_(engine::VehicleSettings::Preset(cls)) {
+                       const engine::VehicleSettings& settings, const kit::FactoryPaint& paint)
+    : assets_(assets), materials_(materials), name_(std::move(name)), carID_(carID), settings_(settings) {
     engine::Texture* factory =
         assets.Texture("Textures/Vehicles/" + name_ + "-Factory", kit::MakeFactoryPicture(paint, name_ + "-Factory"));
     bodyMaterial_ = assets.Material("Materials/Vehicles/" + name_ + "-Body", "Lit", Color::White(), factory);
@@ -128,6 +141,21 @@ GameObject& VehicleRig::Door(const std::string& name, Vec3 hinge, Quat rotation,
     return pivot;
 }
 
+GameObject& VehicleRig::SideDoor(const std::string& name, const PaintedSides& sides, const kit::Opening& opening, Vec2 handle,
+                                 Hinge hinge) {
+    kit::PartMesh leaf;
+    kit::PaintedPatch(leaf.paint, sides.outline, sides.halfWidth, sides.bands, sides.along, opening, 0.012f);
+    LeafTrim(leaf, opening, sides.halfWidth, handle.x, handle.y);
+    // Just outside the skin, so the leaf swings clear of the shell.
+    const float x = opening.side < 0 ? -sides.halfWidth - 0.012f : sides.halfWidth + 0.012f;
+    if (hinge == Hinge::TopEdge) {
+        const Quat quarter = engine::AngleAxis(opening.side < 0 ? -90.0f : 90.0f, {0, 1, 0});
+        return Door(name, {x, opening.y1, 0.5f * (opening.z0 + opening.z1)}, quarter, leaf);
+    }
+    const float z = hinge == Hinge::FrontEdge ? opening.z1 : opening.z0;
+    return Door(name, {x, opening.y0, z}, Quat(1, 0, 0, 0), leaf);
+}
+
 void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
     axles_ = axles;
     const float radius = settings_.wheels.radius;
@@ -146,7 +174,7 @@ void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
             for (int style = 0; style < kRimStyles; ++style) {
                 MeshBuilder r;
                 {
-                    auto outer = r.Transformed(Translate({twin ? side * twinOffset : 0.0f, 0, 0}));
+                    auto outer = r.Transformed(Translate({twin ? static_cast<float>(side) * twinOffset : 0.0f, 0, 0}));
                     kit::Rim(r, style, radius, tyreWidth, side);
                 }
                 rims[s][twin][style] =
@@ -183,6 +211,30 @@ void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
             ++index;
         }
     }
+}
+
+void VehicleRig::Lamps(const LampMeshes& lamps, Vec3 signalGlow) {
+    const struct {
+        const char* name;
+        MeshBuilder* mesh;
+        engine::Material* material;
+    } parts[] = {
+        {"Lampu_Depan", lamps.head, materials_.lampOff},
+        {"Lampu_Belakang", lamps.tail, materials_.lampOff},
+        {"LampuBelakangG", lamps.tailHigh, materials_.lampOff},
+        {"Lampu_Reting_Kanan", lamps.right, materials_.lampOff},
+        {"Lampu_Reting_Kiri", lamps.left, materials_.lampOff},
+        {"LampuRetingKananG", lamps.rightSide, materials_.lampOff},
+        {"LampuRetingKiriG", lamps.leftSide, materials_.lampOff},
+        {"StroboLamp", lamps.strobe, materials_.strobeOff},
+        {"StroboBase", lamps.strobeBase, materials_.trim},
+        {"StroboList", lamps.strobeBar, materials_.strobeOff},
+        {"LampBrackets", lamps.brackets, materials_.trim},
+    };
+    for (const auto& part : parts) {
+        if (part.mesh) Single(part.name, *part.mesh, part.material);
+    }
+    Lights(signalGlow);
 }
 
 void VehicleRig::Lights(Vec3 signalGlow) {
@@ -258,6 +310,13 @@ void VehicleRig::Wipers(float boxFront, Vec3 leftPivot, Vec3 rightPivot, Vec3 gl
     src.volume = 0.6f;
 }
 
+void VehicleRig::Wipers(const WiperMount& m) {
+    const Vec3 glassUp = glm::normalize(Vec3{0, m.rise, -m.setBack});
+    const Vec3 glassNormal = glm::normalize(Vec3{0, m.setBack, m.rise});
+    const Vec3 base = m.glassBottom + glassUp * m.upInset + glassNormal * m.outInset;
+    Wipers(m.boxFront, base + Vec3{-m.pivotX, 0, 0}, base + Vec3{m.pivotX, 0, 0}, glassNormal, glassUp, m.bladeLength);
+}
+
 void VehicleRig::CabControls(Vec3 wheelCentre, float tilt, float wheelRadius, Vec3 driverEye) {
     MeshBuilder wheel;
     kit::SteeringWheel(wheel, wheelRadius);
@@ -282,6 +341,11 @@ void VehicleRig::MirrorSet(const std::vector<Vec3>& glassCentres, Vec2 glassSize
     }
     GameObject& set = GameObject::Create("SpionSet", &body_->transform());
     Single("Kaca_Spion", b, materials_.trim, {}, &set.transform());
+}
+
+void VehicleRig::Mirrors(MeshBuilder& housings, const std::vector<Vec3>& glassCentres, Vec2 glassSize) {
+    Single("Spion", housings, materials_.trim);
+    MirrorSet(glassCentres, glassSize);
 }
 
 void VehicleRig::Sounds(Vec3 engine) {
@@ -313,6 +377,14 @@ void VehicleRig::KitItems(const std::string& category, std::vector<MeshBuilder>&
         GameObject& o = Single(category + "_" + std::to_string(i), items[i], materials_.trim);
         o.SetActive(i == 0);
     }
+}
+
+void VehicleRig::BodyKit(std::vector<MeshBuilder> frontBumpers, std::vector<MeshBuilder> rearBumpers,
+                         std::vector<MeshBuilder> sideSkirts, std::vector<MeshBuilder> spoilers) {
+    KitItems("FrontBumper", frontBumpers);
+    KitItems("RearBumper", rearBumpers);
+    KitItems("SideSkirt", sideSkirts);
+    KitItems("Spoiler", spoilers);
 }
 
 bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float viewHeight,

@@ -47,10 +47,55 @@ struct Axle {
     bool twin = false;
 };
 
+// The painted sides a door leaf is cut from: the side outline, half the body's width, the
+// picture's bands and the lengthwise mapping the shell was painted with.
+struct PaintedSides {
+    const kit::Profile& outline;
+    float halfWidth;
+    const kit::Bands& bands;
+    const kit::Lengthwise& along;
+};
+
+// Which edge of a side door's opening carries its hinge: a front or rear edge (the door
+// swings out about up), or the top edge (a luggage-bay door swinging up and out).
+enum class Hinge { FrontEdge, RearEdge, TopEdge };
+
+// The lens meshes of one vehicle, by the part each becomes. The first four every vehicle
+// has; the others are left null where the model has none (VehicleLamp.Generate then points
+// them at "Dummy"). The strobe base and the brackets are trim pieces, not lenses.
+struct LampMeshes {
+    MeshBuilder* head = nullptr;        // Lampu_Depan
+    MeshBuilder* tail = nullptr;        // Lampu_Belakang
+    MeshBuilder* tailHigh = nullptr;    // LampuBelakangG, the second tail lamps
+    MeshBuilder* right = nullptr;       // Lampu_Reting_Kanan, front and rear lens
+    MeshBuilder* left = nullptr;        // Lampu_Reting_Kiri
+    MeshBuilder* rightSide = nullptr;   // LampuRetingKananG, the side repeaters
+    MeshBuilder* leftSide = nullptr;    // LampuRetingKiriG
+    MeshBuilder* strobe = nullptr;      // StroboLamp
+    MeshBuilder* strobeBase = nullptr;  // StroboBase, under the strobe bar
+    MeshBuilder* strobeBar = nullptr;   // StroboList
+    MeshBuilder* brackets = nullptr;    // LampBrackets
+};
+
+// Where the wipers sit on a windscreen that leans back in the body's y-z plane: the middle
+// of its bottom edge, the slope (up `rise` for every `setBack` toward −z), how far up the
+// glass and out from it the pivots stand, their distance either side of the middle, and the
+// blade length (metres, body frame). `boxFront` is the body box's front face.
+struct WiperMount {
+    float boxFront = 0;
+    engine::Vec3 glassBottom{0};
+    float rise = 1, setBack = 0;
+    float upInset = 0, outInset = 0;
+    float pivotX = 0;
+    float bladeLength = 0;
+};
+
 class VehicleRig {
 public:
-    VehicleRig(Assets& assets, const VehicleMaterials& materials, std::string name, int carID, engine::VehicleClass cls,
-               const kit::FactoryPaint& paint);
+    // `settings` is the vehicle's tuning table: the dynamics carry it, the wheels and the
+    // body's mass are sized from it.
+    VehicleRig(Assets& assets, const VehicleMaterials& materials, std::string name, int carID,
+               const engine::VehicleSettings& settings, const kit::FactoryPaint& paint);
 
     engine::GameObject& root() { return *root_; }
     engine::GameObject& body() { return *body_; }
@@ -72,12 +117,24 @@ public:
     // the body's axes, a rear luggage door is turned 180° and a left-side one −90°.
     engine::GameObject& Door(const std::string& name, engine::Vec3 hinge, engine::Quat rotation, kit::PartMesh& leaf);
 
+    // A side door: its leaf cut from `sides` over `opening` (side −1 left, +1 right) with a
+    // dark seam round it and a handle at (z, y) = `handle`, hinged just outside the skin on
+    // the opening's front or rear edge, or along its top at the middle with the pivot turned
+    // a quarter toward the side so the drive's turn about its −x swings the door out.
+    engine::GameObject& SideDoor(const std::string& name, const PaintedSides& sides, const kit::Opening& opening,
+                                 engine::Vec2 handle, Hinge hinge = Hinge::FrontEdge);
+
     // Wheels at ±track on each axle (FL, FR, RL, RR, then RL2, RR2), tyres `tyreWidth` wide,
     // each with rim sets Ring_0 … Ring_4 under its camber pivot.
     void Wheels(const std::vector<Axle>& axles, float tyreWidth);
 
+    // The lamp parts from `lamps` (each lens starting on the lamp-off material, the strobes
+    // on strobe-off), then the light objects with the amber glow at `signalGlow`.
+    void Lamps(const LampMeshes& lamps, engine::Vec3 signalGlow);
     // Light objects: beams aimed ahead, a red glow, an amber signal glow.
     void Lights(engine::Vec3 signalGlow);
+    // The wipers on the windscreen described by `mount`.
+    void Wipers(const WiperMount& mount);
     // The two wiper blades pivoting on the windscreen: pivots at `leftPivot` / `rightPivot`
     // (body coordinates), the glass's outward normal and its up-slope direction, blade length.
     void Wipers(float boxFront, engine::Vec3 leftPivot, engine::Vec3 rightPivot, engine::Vec3 glassNormal,
@@ -89,12 +146,17 @@ public:
     static constexpr float kHubBelowView = 30.0f;   // degrees
     // The mirror glasses the driver sees (hidden outside the driver's view), facing back.
     void MirrorSet(const std::vector<engine::Vec3>& glassCentres, engine::Vec2 glassSize);
+    // The exterior mirrors: their housings and arms ("Spion", always shown) and the glasses.
+    void Mirrors(MeshBuilder& housings, const std::vector<engine::Vec3>& glassCentres, engine::Vec2 glassSize);
     // Engine and brake sound sources.
     void Sounds(engine::Vec3 engine);
 
     // The body kit rows, each item an object under the body; item 0 shown, the others
     // hidden until the garage picks them.
     void KitItems(const std::string& category, std::vector<MeshBuilder>& items);
+    // The garage's four rows: front and rear bumpers, side skirts, spoilers.
+    void BodyKit(std::vector<MeshBuilder> frontBumpers, std::vector<MeshBuilder> rearBumpers,
+                 std::vector<MeshBuilder> sideSkirts, std::vector<MeshBuilder> spoilers);
 
     // Physics, dynamics, input, sound and rig components, Generate, template. The body box
     // collider spans `boxCentre` ± `boxSize` / 2. Returns false when the template could not be

@@ -190,17 +190,6 @@ void EndPanel(PartMesh& part, float halfWidth, float z, float y0, float y1, cons
     }
 }
 
-// Door leaf trim: a dark seam round its edge and a handle.
-void LeafTrim(PartMesh& leaf, const Opening& o, float halfWidth, float handleZ, float handleY) {
-    const float x = static_cast<float>(o.side) * (halfWidth + 0.014f);
-    leaf.trim.color = kBlackTrim;
-    leaf.trim.Box({x, 0.5f * (o.y0 + o.y1), o.z0 + 0.01f}, {0.012f, o.y1 - o.y0, 0.02f});
-    leaf.trim.Box({x, 0.5f * (o.y0 + o.y1), o.z1 - 0.01f}, {0.012f, o.y1 - o.y0, 0.02f});
-    leaf.trim.Box({x, o.y0 + 0.01f, 0.5f * (o.z0 + o.z1)}, {0.012f, 0.02f, o.z1 - o.z0});
-    leaf.trim.color = kSilver;
-    leaf.trim.Box({x + static_cast<float>(o.side) * 0.01f, handleY, handleZ}, {0.02f, 0.04f, 0.16f});
-}
-
 // Seats: a cushion and a back, facing +z.
 void Seat(MeshBuilder& b, Vec3 at, float width) {
     b.color = kSeatColor;
@@ -227,12 +216,34 @@ Opening Arch(float axleZ, float radius, float bottom, int side) {
     return {axleZ - radius - 0.13f, axleZ + radius + 0.13f, bottom, 2 * radius + 0.16f, side};
 }
 
+// ---- tuning ---------------------------------------------------------------------------------
+//
+// Each vehicle's settings sit beside its model, named only where they differ from the
+// engine's defaults (a small car). Tuned against the figures of the vehicle classes: masses,
+// engine torque and rpm range, gear count, top speeds, tyre sizes, centre-of-mass heights
+// (about 40 % of the body height for cars, 30 % for buses with the engine under the floor),
+// steering locks and full-brake decelerations (about 0.8 g for cars, 0.5 g for a loaded bus).
+// Buses, coaches and trucks are governed at their top speed, the minibus runs into its air drag.
+
+// Brake torque over all wheels (N·m) for a deceleration of `g` (in g) of `mass` (kg) on
+// tyres of `radius` (m).
+constexpr float BrakesFor(float mass, float g, float radius) { return mass * 9.81f * g * radius; }
+
 // ---- minibus: the city share-taxi ----------------------------------------------------------
+
+const engine::VehicleSettings kMinibusTuning{
+    .engine = {.torqueCurve = {{700, 80}, {1500, 100}, {3000, 115}, {4500, 112}, {5500, 100}, {6000, 80}, {6400, 0}}},
+    .gearbox = {.forwardRatios = {3.6f, 2.1f, 1.4f, 1.0f, 0.82f}, .finalDrive = 4.3f},
+    .steering = {.maxSteerAngle = 38},
+    .brakes = {.brakeTorque = BrakesFor(1100, 0.75f, 0.30f), .handbrakeTorque = 1500},
+    .chassis = {.mass = 1100, .centerOfMassHeight = 0.75f, .antiRollStiffness = 10000, .dragArea = 1.5f},
+    .wheels = {.radius = 0.30f},
+};
 
 bool Minibus(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(34, 146, 196), Color::Bytes(245, 245, 242), Color::Bytes(252, 208, 28), 0.22f, 0.34f,
                                   0.38f, 0.42f, false};
-    VehicleRig rig(assets, mats, "Minibus", 0, engine::VehicleClass::Minibus, paint);
+    VehicleRig rig(assets, mats, "Minibus", 0, kMinibusTuning, paint);
     const float hw = 0.81f, zF = 2.0f, zR = -2.0f, bottom = 0.32f, r = rig.wheelRadius();
     const Profile outline{{zR, bottom}, {zF, bottom}, {zF, 0.98f}, {1.9f, 1.08f}, {1.42f, 1.8f},
                           {1.3f, 1.92f}, {-1.95f, 1.92f}, {zR, 1.86f}, {zR, 0.40f}};
@@ -278,20 +289,11 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
     }
     rig.Part("Bodywork", shell);
 
+    const PaintedSides sides{outline, hw, bands, along};
     // Doors: the passenger door on the left, hinged at its front edge; the driver's door on
     // the right; the rear hatch hinged along the roof.
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, sideDoor, 0.012f);
-        LeafTrim(leaf, sideDoor, hw, -0.45f, 1.0f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, sideDoor.y0, sideDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, driverDoor, 0.012f);
-        LeafTrim(leaf, driverDoor, hw, 0.9f, 1.05f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, driverDoor.y0, driverDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    rig.SideDoor("Pintu_Kiri", sides, sideDoor, {-0.45f, 1.0f});
+    rig.SideDoor("Pintu_Kanan", sides, driverDoor, {0.9f, 1.05f});
     {
         PartMesh leaf;
         EndPanel(leaf, hw - 0.1f, zR - 0.012f, 0.4f, 1.86f, bands, -1, 1.08f, 1.72f);
@@ -309,11 +311,7 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
     }
     SignalPair(right, {hw - 0.1f, 0.84f, zF + 0.02f}, {hw - 0.05f, 0.78f, zR - 0.02f}, {0.08f, 0.1f, 0.03f});
     SignalPair(left, {-(hw - 0.1f), 0.84f, zF + 0.02f}, {-(hw - 0.05f), 0.78f, zR - 0.02f}, {0.08f, 0.1f, 0.03f});
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Lights({0, 1.0f, 0});
+    rig.Lamps({.head = &head, .tail = &tail, .right = &right, .left = &left}, {0, 1.0f, 0});
 
     // Exterior mirrors on short arms at the front corners; their glass is the mirror set.
     MeshBuilder mirrors;
@@ -322,34 +320,53 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.02f), 1.25f, 1.75f}, {s * (hw + 0.14f), 1.3f, 1.75f}, 0.03f, 0.03f);
         mirrors.Box({s * (hw + 0.17f), 1.34f, 1.75f}, {0.05f, 0.2f, 0.14f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.17f), 1.34f, 1.672f}, {hw + 0.17f, 1.34f, 1.672f}}, {0.11f, 0.17f});
+    rig.Mirrors(mirrors, {{-(hw + 0.17f), 1.34f, 1.672f}, {hw + 0.17f, 1.34f, 1.672f}}, {0.11f, 0.17f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 0.72f, -0.48f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.48f, 0.72f});
-    const Vec3 base = Vec3{0, 1.08f, 1.9f} + glassUp * 0.05f + glassNormal * 0.015f;
-    rig.Wipers(2.05f, base + Vec3{-0.5f, 0, 0}, base + Vec3{0.5f, 0, 0}, glassNormal, glassUp, 0.5f);
+    rig.Wipers({.boxFront = 2.05f, .glassBottom = {0, 1.08f, 1.9f}, .rise = 0.72f, .setBack = 0.48f, .upInset = 0.05f, .outInset = 0.015f,
+                .pivotX = 0.5f, .bladeLength = 0.5f});
     rig.CabControls({0.38f, 1.2f, 1.52f}, 32, 0.18f, {0.38f, 1.52f, 1.02f});
     rig.Sounds({0, 0.6f, 1.1f});
     rig.Wheels({{axleF, hw - 0.12f, true, false, false}, {axleR, hw - 0.12f, false, true, true}}, 0.19f);
 
-    auto front = Bumpers(hw, zF, 0.34f, 0.6f, 1);
-    auto rear = Bumpers(hw, zR, 0.34f, 0.58f, -1);
-    auto skirts = Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1}}));
-    auto spoilers = Spoilers(hw, 1.92f, zR, 1.3f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.34f, 0.6f, 1),
+                Bumpers(hw, zR, 0.34f, 0.58f, -1),
+                Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1}})),
+                Spoilers(hw, 1.92f, zR, 1.3f));
     return rig.Finish({0, 1.14f, 0}, {2 * hw, 1.56f, 4.1f}, 7.5f, 2.8f);
 }
 
 // ---- city bus: 12 m, a front door and a double door ----------------------------------------
 
+const engine::VehicleSettings kCityBusTuning{
+    .engine = {.torqueCurve = {{600, 550}, {1000, 850}, {1200, 900}, {1800, 900}, {2100, 820}, {2400, 650}, {2500, 560}, {2650, 0}},
+               .idleRpm = 600,
+               .redlineRpm = 2500,
+               .engineBrakeTorque = 250,
+               .launchRpm = 1100},
+    // An economy shift program: city buses change up early and ride the torque.
+    .gearbox = {.forwardRatios = {2.8f, 1.8f, 1.35f, 1.0f, 0.85f, 0.73f},
+                .reverseRatio = 3.0f,
+                .finalDrive = 6.2f,
+                .efficiency = 0.8f,
+                .upshiftRpm = 1900,
+                .downshiftRpm = 1050,
+                .shiftSeconds = 0.6f},
+    .steering = {.maxSteerAngle = 42, .fullLockSpeed = 10, .highSpeedSteerAngle = 4, .steerSpeed = 80},
+    .brakes = {.brakeTorque = BrakesFor(12000, 0.5f, 0.52f), .frontShare = 0.55f, .handbrakeTorque = 20000},
+    .chassis = {.mass = 11500,
+                .centerOfMassHeight = 1.0f,
+                .centerOfMassForward = -0.4f,
+                .antiRollStiffness = 250000,
+                .dragArea = 6.0f,
+                .topSpeed = 100,
+                .maxReverseSpeed = 10},
+    .wheels = {.radius = 0.52f, .suspensionDistance = 0.25f, .mass = 90, .rideFrequency = 1.3f, .dampingRatio = 0.4f},
+};
+
 bool CityBus(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(196, 36, 40), Color::Bytes(245, 245, 242), Color::Bytes(252, 208, 28), 0.3f, 0.42f,
                                   0.46f, 0.5f, false};
-    VehicleRig rig(assets, mats, "CityBus", 1, engine::VehicleClass::CityBus, paint);
+    VehicleRig rig(assets, mats, "CityBus", 1, kCityBusTuning, paint);
     const float hw = 1.25f, zF = 6.0f, zR = -6.0f, bottom = 0.34f, roof = 3.12f, r = rig.wheelRadius();
     const Profile outline{{zR, bottom}, {zF, bottom}, {zF, 1.1f}, {5.9f, 2.95f}, {5.75f, roof},
                           {-5.85f, roof}, {zR, 2.98f}, {zR, 2.8f}, {zR, 2.0f}};
@@ -402,32 +419,20 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
     }
     rig.Part("Bodywork", shell);
 
+    const PaintedSides sides{outline, hw, bands, along};
     // Doors: the front door and the two leaves of the double door on the left, hinged at
     // their outer edges; the driver's door on the right; the engine cover on the rear face.
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, frontDoor, 0.012f);
-        LeafTrim(leaf, frontDoor, hw, 4.7f, 1.3f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, frontDoor.y0, frontDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    rig.SideDoor("Pintu_Kiri", sides, frontDoor, {4.7f, 1.3f});
     const float midZ = 0.5f * (midDoor.z0 + midDoor.z1);
     engine::GameObject* leaves[2] = {};
     for (int k = 0; k < 2; ++k) {
         const Opening half = k == 0 ? Opening{midDoor.z0, midZ, midDoor.y0, midDoor.y1, -1}
                                     : Opening{midZ, midDoor.z1, midDoor.y0, midDoor.y1, -1};
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, half, 0.012f);
-        LeafTrim(leaf, half, hw, k == 0 ? half.z1 - 0.08f : half.z0 + 0.08f, 1.3f);
         // The first leaf turns on its rear edge, the second on its front edge.
-        const float hingeZ = k == 0 ? half.z0 : half.z1;
-        leaves[k] = &rig.Door(k == 0 ? "Pintu_Double1" : "Pintu_Double2", {-hw - 0.012f, half.y0, hingeZ}, Quat(1, 0, 0, 0), leaf);
+        leaves[k] = &rig.SideDoor(k == 0 ? "Pintu_Double1" : "Pintu_Double2", sides, half,
+                                  {k == 0 ? half.z1 - 0.08f : half.z0 + 0.08f, 1.3f}, k == 0 ? Hinge::RearEdge : Hinge::FrontEdge);
     }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, driverDoor, 0.012f);
-        LeafTrim(leaf, driverDoor, hw, 4.75f, 1.5f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, driverDoor.y0, driverDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    rig.SideDoor("Pintu_Kanan", sides, driverDoor, {4.75f, 1.5f});
     {
         PartMesh leaf;
         EndPanel(leaf, 1.02f, zR - 0.012f, 0.56f, 1.76f, bands, -1);
@@ -449,14 +454,14 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
         kit::Lens(rightSide, {hw + 0.01f, 1.0f, z}, {0.02f, 0.06f, 0.14f});
         kit::Lens(leftSide, {-(hw + 0.01f), 1.0f, z}, {0.02f, 0.06f, 0.14f});
     }
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("LampuBelakangG", tailHigh, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Single("LampuRetingKananG", rightSide, mats.lampOff);
-    rig.Single("LampuRetingKiriG", leftSide, mats.lampOff);
-    rig.Lights({0, 1.2f, 0});
+    rig.Lamps({.head = &head,
+               .tail = &tail,
+               .tailHigh = &tailHigh,
+               .right = &right,
+               .left = &left,
+               .rightSide = &rightSide,
+               .leftSide = &leftSide},
+              {0, 1.2f, 0});
 
     // Bus mirrors on long arms reaching forward and down from the front roof corners.
     MeshBuilder mirrors;
@@ -465,35 +470,53 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.1f), 2.9f, 5.8f}, {s * (hw + 0.1f), 2.6f, 6.25f}, 0.04f, 0.04f);
         mirrors.Box({s * (hw + 0.1f), 2.32f, 6.26f}, {0.26f, 0.42f, 0.08f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.1f), 2.32f, 6.216f}, {hw + 0.1f, 2.32f, 6.216f}}, {0.22f, 0.36f});
+    rig.Mirrors(mirrors, {{-(hw + 0.1f), 2.32f, 6.216f}, {hw + 0.1f, 2.32f, 6.216f}}, {0.22f, 0.36f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 1.85f, -0.1f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.1f, 1.85f});
-    const Vec3 base = Vec3{0, 1.1f, zF} + glassUp * 0.1f + glassNormal * 0.02f;
-    rig.Wipers(6.05f, base + Vec3{-1.05f, 0, 0}, base + Vec3{1.05f, 0, 0}, glassNormal, glassUp, 1.0f);
+    rig.Wipers({.boxFront = 6.05f, .glassBottom = {0, 1.1f, zF}, .rise = 1.85f, .setBack = 0.1f, .upInset = 0.1f, .outInset = 0.02f,
+                .pivotX = 1.05f, .bladeLength = 1.0f});
     rig.CabControls({0.75f, 1.38f, 5.25f}, 55, 0.24f, {0.75f, 2.0f, 4.72f});
     rig.Sounds({0, 1.0f, -5.2f});
     rig.Wheels({{axleF, hw - 0.2f, true, false, false}, {axleR, hw - 0.36f, false, true, true, true}}, 0.3f);
 
-    auto front = Bumpers(hw, zF, 0.36f, 0.62f, 1);
-    auto rear = Bumpers(hw, zR, 0.36f, 0.58f, -1);
-    auto skirts = Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
-                                                        {frontDoor.z0, frontDoor.z1}, {midDoor.z0, midDoor.z1}}));
-    auto spoilers = Spoilers(hw, roof, zR, 5.75f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.36f, 0.62f, 1),
+                Bumpers(hw, zR, 0.36f, 0.58f, -1),
+                Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
+                                                    {frontDoor.z0, frontDoor.z1}, {midDoor.z0, midDoor.z1}})),
+                Spoilers(hw, roof, zR, 5.75f));
     return rig.Finish({0, 1.75f, 0}, {2 * hw, 2.78f, 12.1f}, 15, 4.5f, &leaves[0]->transform(), &leaves[1]->transform());
 }
 
 // ---- coach: 12.5 m high-deck with a tag axle and a luggage bay -----------------------------
 
+const engine::VehicleSettings kCoachTuning{
+    .engine = {.torqueCurve = {{600, 800}, {1000, 1300}, {1100, 1400}, {1600, 1400}, {1900, 1300}, {2200, 1050}, {2400, 800}, {2550, 0}},
+               .idleRpm = 600,
+               .redlineRpm = 2400,
+               .engineBrakeTorque = 350,
+               .launchRpm = 1100},
+    .gearbox = {.forwardRatios = {3.4f, 2.0f, 1.4f, 1.0f, 0.8f, 0.66f},
+                .reverseRatio = 3.2f,
+                .finalDrive = 4.8f,
+                .efficiency = 0.85f,
+                .upshiftRpm = 1900,
+                .downshiftRpm = 1050,
+                .shiftSeconds = 0.6f},
+    .steering = {.maxSteerAngle = 42, .fullLockSpeed = 10, .highSpeedSteerAngle = 4, .steerSpeed = 80},
+    .brakes = {.brakeTorque = BrakesFor(14000, 0.5f, 0.52f), .frontShare = 0.55f, .handbrakeTorque = 24000},
+    .chassis = {.mass = 14000,
+                .centerOfMassHeight = 1.05f,
+                .centerOfMassForward = -0.3f,
+                .antiRollStiffness = 300000,
+                .dragArea = 5.0f,
+                .topSpeed = 110,
+                .maxReverseSpeed = 10},
+    .wheels = {.radius = 0.52f, .suspensionDistance = 0.25f, .mass = 90, .rideFrequency = 1.2f, .dampingRatio = 0.4f},
+};
+
 bool Coach(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(245, 245, 242), Color::Bytes(18, 34, 92), Color::Bytes(88, 182, 238), 0.16f, 0.28f,
                                   0.31f, 0.35f, true};
-    VehicleRig rig(assets, mats, "Coach", 2, engine::VehicleClass::Coach, paint);
+    VehicleRig rig(assets, mats, "Coach", 2, kCoachTuning, paint);
     const float hw = 1.25f, zF = 6.25f, zR = -6.25f, bottom = 0.38f, roof = 3.6f, r = rig.wheelRadius();
     const Profile outline{{zR, bottom}, {zF, bottom}, {zF, 1.35f}, {6.0f, 3.3f}, {5.7f, roof},
                           {-6.1f, roof}, {zR, 3.42f}, {zR, 3.3f}, {zR, 2.45f}};
@@ -552,26 +575,11 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
     }
     rig.Part("Bodywork", shell);
 
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, frontDoor, 0.012f);
-        LeafTrim(leaf, frontDoor, hw, 5.15f, 1.6f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, frontDoor.y0, frontDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, driverDoor, 0.012f);
-        LeafTrim(leaf, driverDoor, hw, 5.15f, 1.8f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, driverDoor.y0, driverDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        // The luggage door is hinged along its top edge; its pivot is turned so that the
-        // door's own left axis runs along the body and the door swings up and out.
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, outline, hw, bands, along, bay, 0.012f);
-        LeafTrim(leaf, bay, hw, 0.75f, 0.7f);
-        rig.Door("Pintu_Bagasi", {-hw - 0.012f, bay.y1, 0.5f * (bay.z0 + bay.z1)}, TurnY(-90), leaf);
-    }
+    const PaintedSides sides{outline, hw, bands, along};
+    rig.SideDoor("Pintu_Kiri", sides, frontDoor, {5.15f, 1.6f});
+    rig.SideDoor("Pintu_Kanan", sides, driverDoor, {5.15f, 1.8f});
+    // The luggage door is hinged along its top edge and swings up and out.
+    rig.SideDoor("Pintu_Bagasi", sides, bay, {0.75f, 0.7f}, Hinge::TopEdge);
     {
         PartMesh leaf;
         EndPanel(leaf, 1.06f, zR - 0.012f, 0.62f, 2.08f, bands, -1);
@@ -596,20 +604,20 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
         kit::Lens(rightSide, {hw + 0.01f, 1.3f, z}, {0.02f, 0.06f, 0.16f});
         kit::Lens(leftSide, {-(hw + 0.01f), 1.3f, z}, {0.02f, 0.06f, 0.16f});
     }
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("LampuBelakangG", tailHigh, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Single("LampuRetingKananG", rightSide, mats.lampOff);
-    rig.Single("LampuRetingKiriG", leftSide, mats.lampOff);
-    rig.Single("StroboLamp", strobe, mats.strobeOff);
     MeshBuilder barBase;
     barBase.color = kBlackTrim;
     barBase.Box({0, roof + 0.01f, 5.45f}, {1.9f, 0.03f, 0.16f});
-    rig.Single("StroboBase", barBase, mats.trim);
-    rig.Single("StroboList", strobeBar, mats.strobeOff);
-    rig.Lights({0, 1.3f, 0});
+    rig.Lamps({.head = &head,
+               .tail = &tail,
+               .tailHigh = &tailHigh,
+               .right = &right,
+               .left = &left,
+               .rightSide = &rightSide,
+               .leftSide = &leftSide,
+               .strobe = &strobe,
+               .strobeBase = &barBase,
+               .strobeBar = &strobeBar},
+              {0, 1.3f, 0});
 
     MeshBuilder mirrors;
     mirrors.color = kBlackTrim;
@@ -617,13 +625,10 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.1f), 3.3f, 6.0f}, {s * (hw + 0.12f), 2.9f, 6.55f}, 0.04f, 0.04f);
         mirrors.Box({s * (hw + 0.12f), 2.6f, 6.56f}, {0.28f, 0.44f, 0.08f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.12f), 2.6f, 6.516f}, {hw + 0.12f, 2.6f, 6.516f}}, {0.24f, 0.38f});
+    rig.Mirrors(mirrors, {{-(hw + 0.12f), 2.6f, 6.516f}, {hw + 0.12f, 2.6f, 6.516f}}, {0.24f, 0.38f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 1.95f, -0.25f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.25f, 1.95f});
-    const Vec3 base = Vec3{0, 1.35f, zF} + glassUp * 0.1f + glassNormal * 0.02f;
-    rig.Wipers(6.3f, base + Vec3{-1.05f, 0, 0}, base + Vec3{1.05f, 0, 0}, glassNormal, glassUp, 1.05f);
+    rig.Wipers({.boxFront = 6.3f, .glassBottom = {0, 1.35f, zF}, .rise = 1.95f, .setBack = 0.25f, .upInset = 0.1f, .outInset = 0.02f,
+                .pivotX = 1.05f, .bladeLength = 1.05f});
     rig.CabControls({0.7f, 1.72f, 5.6f}, 55, 0.24f, {0.7f, 2.35f, 5.05f});
     rig.Sounds({0, 1.0f, -5.5f});
     rig.Wheels({{axleF, hw - 0.2f, true, false, false},
@@ -631,24 +636,37 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
                 {axleTag, hw - 0.2f, false, false, true}},
                0.3f);
 
-    auto front = Bumpers(hw, zF, 0.42f, 0.7f, 1);
-    auto rear = Bumpers(hw, zR, 0.42f, 0.66f, -1);
-    auto skirts = Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
-                                                        {frontDoor.z0, frontDoor.z1}}));
-    auto spoilers = Spoilers(hw, roof, zR, 5.7f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.42f, 0.7f, 1),
+                Bumpers(hw, zR, 0.42f, 0.66f, -1),
+                Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
+                                                    {frontDoor.z0, frontDoor.z1}})),
+                Spoilers(hw, roof, zR, 5.7f));
     return rig.Finish({0, 1.99f, 0}, {2 * hw, 3.22f, 12.6f}, 16, 5);
 }
 
 // ---- light truck: 6 m, a cab over the engine and a cargo box -------------------------------
 
+const engine::VehicleSettings kLightTruckTuning{
+    .engine = {.torqueCurve = {{700, 220}, {1400, 330}, {1800, 350}, {3000, 350}, {3600, 300}, {4000, 250}, {4300, 0}},
+               .redlineRpm = 4000,
+               .engineBrakeTorque = 70,
+               .launchRpm = 1600},
+    .gearbox = {.forwardRatios = {4.5f, 2.6f, 1.6f, 1.1f, 0.85f},
+                .reverseRatio = 4.2f,
+                .finalDrive = 4.1f,
+                .upshiftRpm = 3600,
+                .downshiftRpm = 1600,
+                .shiftSeconds = 0.4f},
+    .steering = {.maxSteerAngle = 38, .highSpeedSteerAngle = 4},
+    .brakes = {.brakeTorque = BrakesFor(3500, 0.65f, 0.38f), .handbrakeTorque = 5000},
+    .chassis = {.mass = 3500, .centerOfMassHeight = 0.9f, .antiRollStiffness = 40000, .dragArea = 3.5f, .topSpeed = 110},
+    .wheels = {.radius = 0.38f, .suspensionDistance = 0.25f, .mass = 35, .rideFrequency = 1.5f},
+};
+
 bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
     const kit::FactoryPaint paint{Color::Bytes(252, 208, 28), Color::Bytes(28, 150, 68), Color::Bytes(38, 40, 44), 0.2f, 0.32f, 0.36f,
                                   0.4f, false};
-    VehicleRig rig(assets, mats, "LightTruck", 3, engine::VehicleClass::LightTruck, paint);
+    VehicleRig rig(assets, mats, "LightTruck", 3, kLightTruckTuning, paint);
     const float hw = 1.0f, boxHw = 1.06f, zF = 3.0f, zR = -3.0f, cabBottom = 0.55f, cabRoof = 2.45f, boxBottom = 0.98f,
                 boxTop = 3.05f, r = rig.wheelRadius();
     const Lengthwise along{zR, zF};
@@ -703,18 +721,9 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
     Seat(shell.trim, {-0.35f, 1.05f, 1.85f}, 0.8f);
     rig.Part("Bodywork", shell);
 
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, cab, hw, cabBands, along, leftDoor, 0.012f);
-        LeafTrim(leaf, leftDoor, hw, 1.6f, 1.5f);
-        rig.Door("Pintu_Kiri", {-hw - 0.012f, leftDoor.y0, leftDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
-    {
-        PartMesh leaf;
-        kit::PaintedPatch(leaf.paint, cab, hw, cabBands, along, rightDoor, 0.012f);
-        LeafTrim(leaf, rightDoor, hw, 1.6f, 1.5f);
-        rig.Door("Pintu_Kanan", {hw + 0.012f, rightDoor.y0, rightDoor.z1}, Quat(1, 0, 0, 0), leaf);
-    }
+    const PaintedSides sides{cab, hw, cabBands, along};
+    rig.SideDoor("Pintu_Kiri", sides, leftDoor, {1.6f, 1.5f});
+    rig.SideDoor("Pintu_Kanan", sides, rightDoor, {1.6f, 1.5f});
     {
         // The cargo door covers the box's rear face, hinged along the roof.
         PartMesh leaf;
@@ -737,19 +746,19 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
     kit::Lens(rightSide, {hw + 0.01f, 1.15f, 2.75f}, {0.02f, 0.05f, 0.12f});
     kit::Lens(leftSide, {-(hw + 0.01f), 1.15f, 2.75f}, {0.02f, 0.05f, 0.12f});
     for (int k = 0; k < 4; ++k) kit::Lens(beacon, {-0.45f + 0.3f * static_cast<float>(k), cabRoof + 0.06f, 2.1f}, {0.24f, 0.1f, 0.14f});
-    rig.Single("Lampu_Depan", head, mats.lampOff);
-    rig.Single("Lampu_Belakang", tail, mats.lampOff);
-    rig.Single("Lampu_Reting_Kanan", right, mats.lampOff);
-    rig.Single("Lampu_Reting_Kiri", left, mats.lampOff);
-    rig.Single("LampuRetingKananG", rightSide, mats.lampOff);
-    rig.Single("LampuRetingKiriG", leftSide, mats.lampOff);
-    rig.Single("StroboList", beacon, mats.strobeOff);
     MeshBuilder brackets;
     brackets.color = kBlackTrim;
     brackets.Box({0, cabRoof + 0.005f, 2.1f}, {1.3f, 0.02f, 0.18f});
     brackets.Box({0, 0.84f, zR - 0.01f}, {2.0f, 0.16f, 0.03f});   // lamp bar under the box
-    rig.Single("LampBrackets", brackets, mats.trim);
-    rig.Lights({0, 1.1f, 0});
+    rig.Lamps({.head = &head,
+               .tail = &tail,
+               .right = &right,
+               .left = &left,
+               .rightSide = &rightSide,
+               .leftSide = &leftSide,
+               .strobeBar = &beacon,
+               .brackets = &brackets},
+              {0, 1.1f, 0});
 
     MeshBuilder mirrors;
     mirrors.color = kBlackTrim;
@@ -758,25 +767,18 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
         mirrors.Beam({s * (hw - 0.02f), 2.15f, 2.55f}, {s * (hw + 0.2f), 2.1f, 2.6f}, 0.03f, 0.03f);
         mirrors.Box({s * (hw + 0.22f), 1.92f, 2.6f}, {0.05f, 0.38f, 0.18f});
     }
-    rig.Single("Spion", mirrors, mats.trim);
-    rig.MirrorSet({{-(hw + 0.22f), 1.92f, 2.508f}, {hw + 0.22f, 1.92f, 2.508f}}, {0.15f, 0.32f});
+    rig.Mirrors(mirrors, {{-(hw + 0.22f), 1.92f, 2.508f}, {hw + 0.22f, 1.92f, 2.508f}}, {0.15f, 0.32f});
 
-    const Vec3 glassUp = glm::normalize(Vec3{0, 0.92f, -0.14f});
-    const Vec3 glassNormal = glm::normalize(Vec3{0, 0.14f, 0.92f});
-    const Vec3 base = Vec3{0, 1.3f, zF} + glassUp * 0.06f + glassNormal * 0.015f;
-    rig.Wipers(3.05f, base + Vec3{-0.72f, 0, 0}, base + Vec3{0.72f, 0, 0}, glassNormal, glassUp, 0.62f);
+    rig.Wipers({.boxFront = 3.05f, .glassBottom = {0, 1.3f, zF}, .rise = 0.92f, .setBack = 0.14f, .upInset = 0.06f, .outInset = 0.015f,
+                .pivotX = 0.72f, .bladeLength = 0.62f});
     rig.CabControls({0.45f, 1.45f, 2.45f}, 38, 0.2f, {0.45f, 2.0f, 1.95f});
     rig.Sounds({0, 0.8f, 2.2f});
     rig.Wheels({{axleF, hw - 0.14f, true, false, false}, {axleR, boxHw - 0.29f, false, true, true, true}}, 0.22f);
 
-    auto front = Bumpers(hw, zF, 0.42f, 0.66f, 1);
-    auto rear = Bumpers(0.95f, zR, 0.48f, 0.66f, -1);
-    auto skirts = Skirts(boxHw, boxBottom, {{axleR + r + 0.15f, 1.0f}, {zR + 0.05f, axleR - r - 0.15f}});
-    auto spoilers = Spoilers(hw, cabRoof, 1.3f, 2.68f);
-    rig.KitItems("FrontBumper", front);
-    rig.KitItems("RearBumper", rear);
-    rig.KitItems("SideSkirt", skirts);
-    rig.KitItems("Spoiler", spoilers);
+    rig.BodyKit(Bumpers(hw, zF, 0.42f, 0.66f, 1),
+                Bumpers(0.95f, zR, 0.48f, 0.66f, -1),
+                Skirts(boxHw, boxBottom, {{axleR + r + 0.15f, 1.0f}, {zR + 0.05f, axleR - r - 0.15f}}),
+                Spoilers(hw, cabRoof, 1.3f, 2.68f));
     return rig.Finish({0, 1.8f, 0.025f}, {2 * boxHw, 2.5f, 6.05f}, 10, 3.8f);
 }
 
@@ -790,6 +792,12 @@ bool WriteVehicles(Assets& assets) {
     for (auto* build : builders) ok = build(assets, mats) && ok;
     if (!ok) engine::Log::Error("vehicle builder: a vehicle template could not be written");
     return ok && assets.ok();
+}
+
+const engine::VehicleSettings& VehicleTuning(int carID) {
+    static const engine::VehicleSettings* const tunings[] = {&kMinibusTuning, &kCityBusTuning, &kCoachTuning, &kLightTruckTuning};
+    static_assert(std::size(tunings) == kVehicles.size(), "one tuning per garage vehicle");
+    return *tunings[std::clamp(carID, 0, static_cast<int>(std::size(tunings)) - 1)];
 }
 
 }  // namespace world

@@ -4,11 +4,16 @@
 // the vehicle-dynamics component tuned to its class, its body material (main texture: the
 // factory livery) and its body-kit items.
 #pragma once
+#include "engine/vehicles/VehicleSettings.h"
 
 namespace world {
 
 class Assets;
 
 bool WriteVehicles(Assets& assets);
+
+// The vehicle-dynamics settings of garage vehicle `carID` (0 … 3, clamped), as its template's
+// VehicleController carries them.
+const engine::VehicleSettings& VehicleTuning(int carID);
 
 }  // namespace world

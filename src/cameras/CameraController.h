@@ -9,6 +9,9 @@
 // name; the key C and the joystick buttons "joystick 1 button 10" and "joystick 2 button 7"
 // cycle the modes as well.
 //
+// The shared rig (the mode base, the controller) is CameraController.cpp; each mode has its
+// own file: camera_driver.cpp, camera_follow.cpp, camera_orbit.cpp, camera_cinematic.cpp.
+//
 // Units and frames: world metres and degrees, headings about +y (0 faces +z, 90 faces +x),
 // fields of view vertical, in degrees.
 #pragma once
@@ -212,7 +215,8 @@ public:
     // Reset of the active mode; only while enabled.
     void ResetCamera();
     void SetViewConfig(VehicleView& view);
-    // Takes the followed vehicle's VehicleView (if it has one), then ResetCamera.
+    // Takes the followed vehicle's VehicleView (if it has one), then ResetCamera. The name
+    // is spelled so: the HUD binds it.
     void AdquireTarget();
 
     CameraMode& ActiveMode();

@@ -4,7 +4,6 @@
 // its button (TombolNextMap) starts LoadSceneSpawn, which loads the neighbour additively
 // behind the loading screen, copies the new tile's TeleportData, puts the vehicle at the
 // entry point its sensor names, unloads the old tile and gives the controls back released.
-// KeSceneAwal is the way back to the menu.
 //
 // Entry points (world frame): the vehicle takes the point's position shifted along world z
 // by the lane offset below, and the point's rotation. It arrives with the speed it had along
@@ -12,34 +11,31 @@
 #include "core/GameManager.h"
 
 #include "cameras/CameraController.h"
+#include "core/SpawnManager.h"
+#include "core/StoreKeys.h"
 #include "core/TeleportData.h"
 #include "engine/ads/Ads.h"
 #include "engine/app/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Show.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/time/AsyncOperation.h"
 #include "engine/ui/Image.h"
 #include "vehicle/GameInput.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
 
-// The scene that KeSceneAwal returns to.
-constexpr const char* kMenuScene = "Menu";
-// Fades: 2 s each way around a tile change, 1 s to the menu (alpha per second).
+// Fades: 2 s each way around a tile change (alpha per second).
 constexpr float kTileFadeSpeed = 0.5f;
-constexpr float kMenuFadeSpeed = 1.0f;
-// The wait between the sensor hit and the go-on dialog, and before the menu loads, seconds.
+// The wait between the sensor hit and the go-on dialog, seconds.
 constexpr float kDialogDelay = 1.0f;
-constexpr float kMenuDelay = 1.0f;
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // The name of a tile's data object: the tile scene's name and " Data".
 std::string DataObjectOf(const std::string& tile) { return tile + " Data"; }
@@ -107,10 +103,47 @@ void Arrive(engine::GameObject& vehicle, const engine::Vec3& at, const engine::Q
 }  // namespace
 
 void GameManager::ReflectTileStreaming(engine::Reflector<GameManager>& r) {
+    r.field("cameraControl", &GameManager::cameraControl);
+    r.field("CanvasLoading", &GameManager::CanvasLoading);
+    r.field("loadingBar", &GameManager::loadingBar);
+    r.field("PanelLoadingMap", &GameManager::PanelLoadingMap);
+    r.field("currentScene", &GameManager::currentScene);
+    r.field("nextScene", &GameManager::nextScene);
+    r.field("sensorID", &GameManager::sensorID);
+    r.field("posisiX", &GameManager::posisiX);
+    r.field("Crane", &GameManager::Crane);
+    r.field("Teleport1", &GameManager::Teleport1);
+    r.field("Teleport2", &GameManager::Teleport2);
+    r.field("Teleport3", &GameManager::Teleport3);
+    r.field("Teleport4", &GameManager::Teleport4);
+    r.field("CinematicParent", &GameManager::CinematicParent);
     r.operation("LoadSceneAwal", &GameManager::LoadSceneAwal);
     r.operation("LoadNewMap", &GameManager::LoadNewMap);
     r.operation("TombolNextMap", &GameManager::TombolNextMap);
-    r.operation("KeSceneAwal", &GameManager::KeSceneAwal);
+}
+
+void GameManager::CreateLoadingScreen() { engine::Show(CanvasLoading, true); }
+
+void GameManager::CreateStartTile() {
+    if (!Spawnpoint) {
+        engine::Log::Error("GameManager: no origin spawn point (origin \"{}\"): no tile is loaded",
+                           engine::SettingsStore::Instance().GetString(StoreKeys::Origin));
+        return;
+    }
+    // In double precision: a spawn point at exactly x = 6000 lies in tile 2, not 3.
+    posisiX = std::ceil(static_cast<double>(Spawnpoint->transform().position().x) / kTileWidth);
+    StartRoutine(LoadSceneAwal("Terrain " + std::to_string(static_cast<long long>(posisiX))));
+}
+
+void GameManager::StartTileStreaming() {
+    if (player) spawnManager = player->GetComponent<SpawnManager>();
+}
+
+void GameManager::TileStreamingFrame() {
+    if (!spawnManager) return;
+    currentScene = spawnManager->currentScene;
+    nextScene = spawnManager->nextScene;
+    sensorID = spawnManager->sensorID;
 }
 
 engine::Routine GameManager::LoadSceneAwal(std::string terrain) {
@@ -126,7 +159,7 @@ engine::Routine GameManager::LoadSceneAwal(std::string terrain) {
     // By the start tile's number, as the tile rule of creation found it.
     TakeTeleportData(*this, DataObjectOf("Terrain " + std::to_string(static_cast<long long>(posisiX))));
     if (loadingBar) loadingBar->fillAmount = 0;
-    Show(CanvasLoading, false);
+    engine::Show(CanvasLoading, false);
     StartRoutine(ScreenFadeOut(kTileFadeSpeed));
 }
 
@@ -134,7 +167,7 @@ engine::Routine GameManager::LoadNewMap() {
     tileChange_ = true;
     StartRoutine(ScreenFadeIn(kTileFadeSpeed));
     co_await engine::Wait::Seconds(kDialogDelay);
-    Show(PanelLoadingMap, true);
+    engine::Show(PanelLoadingMap, true);
 }
 
 void GameManager::TombolNextMap() {
@@ -152,13 +185,13 @@ void GameManager::TombolNextMap() {
         return;
     }
     StartRoutine(LoadSceneSpawn(currentScene, nextScene, sensorID));
-    Show(PanelLoadingMap, false);
+    engine::Show(PanelLoadingMap, false);
 }
 
 engine::Routine GameManager::LoadSceneSpawn(std::string currentTile, std::string nextTile, int entrySensor) {
     loadingNeighbour_ = true;
     tileChange_ = true;
-    Show(CanvasLoading, true);
+    engine::Show(CanvasLoading, true);
     if (interstitial && interstitial->IsLoaded()) interstitial->Show();
 
     async = engine::SceneManager::LoadSceneAsync(nextTile);
@@ -194,18 +227,9 @@ engine::Routine GameManager::LoadSceneSpawn(std::string currentTile, std::string
 
     RequestInterstitial();
     if (loadingBar) loadingBar->fillAmount = 0;
-    Show(CanvasLoading, false);
+    engine::Show(CanvasLoading, false);
     StartRoutine(ScreenFadeOut(kTileFadeSpeed));
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
+    GameInput::Release();
     loadingNeighbour_ = false;
     tileChange_ = false;
-}
-
-engine::Routine GameManager::KeSceneAwal() {
-    StartRoutine(ScreenFadeIn(kMenuFadeSpeed));
-    co_await engine::Wait::Seconds(kMenuDelay);
-    engine::SceneManager::LoadScene(kMenuScene);
 }

@@ -19,6 +19,7 @@ namespace engine {
 class Terrain;
 }
 
+// The name is spelled so (a flattening tool); scene files name the type.
 class FlatternTerrain : public engine::Behaviour {
 public:
     engine::Vec3 rectCenter{0};         // metres, world; this object's position at the latest call

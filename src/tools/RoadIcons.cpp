@@ -29,7 +29,7 @@ std::unique_ptr<engine::Texture> Make(std::string_view code) {
         for (int x = 0; x < kSize; ++x) {
             // Pixel centre relative to the picture's centre; rows run bottom to top, so +dy is
             // toward the top (north, side 2).
-            const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+            const float dx = static_cast<float>(x) + 0.5f - centre, dy = static_cast<float>(y) + 0.5f - centre;
             const bool alongZ = std::fabs(dx) < kHalfRoad, alongX = std::fabs(dy) < kHalfRoad;
             const bool hub = any && alongZ && alongX;
             const bool road = hub || (top && alongZ && dy >= 0) || (bottom && alongZ && dy <= 0) ||

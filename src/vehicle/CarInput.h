@@ -29,6 +29,7 @@ public:
     // The values last handed to the vehicle (steer > 0 right, throttle < 0 reverse).
     float Steer() const { return steer_; }
     void setSteer(float v) { steer_ = v; }
+    // The throttle value (spelled so).
     float Accell() const { return accell_; }
     void setAccell(float v) { accell_ = v; }
     float Brake() const { return brake_; }

@@ -12,4 +12,11 @@ void GameInput::VehicleSteer(float amount) { steerAmount = amount; }
 void GameInput::VehicleBrake(float amount) { brakeAmount = amount; }
 void GameInput::VehicleHandbrake(float amount) { handbrakeAmount = amount; }
 
+void GameInput::Release() {
+    accelAmount = 0;
+    steerAmount = 0;
+    brakeAmount = 0;
+    handbrakeAmount = 0;
+}
+
 ENGINE_REGISTER_TYPE(GameInput)

@@ -1,9 +1,9 @@
 // The driving targets the on-screen pedal and steering buttons write, one set for the whole
 // run: CarInput on the player vehicle eases its own values toward them every physics step.
 // Each amount holds exactly what its setter received; the vehicle-dynamics component does
-// the limiting. Stopping the vehicle's controls (empty tank, end of a tile load) means
-// setting all four to 0 at once; the trip finish also holds the brake on, so the vehicle
-// stops at the finish instead of coasting on behind its card.
+// the limiting. Stopping the vehicle's controls (empty tank, end of a tile load) is Release:
+// all four to 0 at once; the trip finish releases them and then holds the brake on, so the
+// vehicle stops at the finish instead of coasting on behind its card.
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -17,6 +17,10 @@ public:
     static inline float handbrakeAmount = 0;  // handbrake target, 0..1
 
     static void Reflect(engine::Reflector<GameInput>& r);
+
+    // Takes the controls away: all four targets to 0 at once (end of a tile load, the finish,
+    // an empty tank). CarInput then runs the vehicle's inputs down at their normal rates.
+    static void Release();
 
     // Button handlers: a button passes its amount while pressed and 0 when released.
     void VehicleAccel(float amount);

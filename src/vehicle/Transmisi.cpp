@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Show.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicles/VehicleController.h"
@@ -26,10 +27,6 @@ std::vector<const Transmisi*>& Enabled() {
 void Tint(engine::GameObject* object, const engine::Color& color) {
     if (!object) return;
     if (auto* image = object->GetComponent<engine::Image>()) image->color = color;
-}
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 }  // namespace
@@ -75,12 +72,12 @@ void Transmisi::Select(Posisi posisi) {
     Tint(persenelengN, posisi == Posisi::N ? kSelected : kUnselected);
     Tint(persenelengD, posisi == Posisi::D ? kSelected : kUnselected);
 
-    Show(Maju, posisi == Posisi::D);
-    Show(Mundur, posisi == Posisi::R);
-    Show(Netral, posisi == Posisi::P || posisi == Posisi::N);
+    engine::Show(Maju, posisi == Posisi::D);
+    engine::Show(Mundur, posisi == Posisi::R);
+    engine::Show(Netral, posisi == Posisi::P || posisi == Posisi::N);
     RemStatus = posisi == Posisi::P;
     // Only a driving gear answers the gear warning; P and N leave it as it is.
-    if (posisi == Posisi::R || posisi == Posisi::D) Show(warningGear, false);
+    if (posisi == Posisi::R || posisi == Posisi::D) engine::Show(warningGear, false);
     // A press lands between frames: the next physics step may read the handbrake before
     // anything ticks, so a new hold goes in at once.
     ApplyHold();
@@ -96,7 +93,7 @@ void Transmisi::tombolHandbrake() {
     } else {
         if (IndParkir) IndParkir->color = kHandbrakeOff;
         Tint(handBrake, kHandbrakeOff);
-        Show(warningBrake, false);
+        engine::Show(warningBrake, false);
     }
     ApplyHold();
     SndPlayer::playClick();
@@ -104,15 +101,15 @@ void Transmisi::tombolHandbrake() {
 
 void Transmisi::tombolWarningHandbrake() {
     if (isHandbrake) {
-        Show(warningBrake, true);
+        engine::Show(warningBrake, true);
         SndPlayer::playBeep();
     } else {
-        Show(warningBrake, false);
+        engine::Show(warningBrake, false);
     }
 }
 
 void Transmisi::showWarningGear() {
-    Show(warningGear, true);
+    engine::Show(warningGear, true);
     SndPlayer::playBeep();
 }
 

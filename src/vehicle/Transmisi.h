@@ -27,7 +27,8 @@ public:
     engine::GameObject* warningGear = nullptr;      // gear warning pop-up
     engine::GameObject* warningBrake = nullptr;     // handbrake warning pop-up
     engine::GameObject* handBrake = nullptr;        // handbrake button, with an image
-    engine::GameObject* persenelengP = nullptr;     // selector positions, each with an image
+    // Selector positions, each with an image ("perseneleng": the gear lever, spelled so).
+    engine::GameObject* persenelengP = nullptr;
     engine::GameObject* persenelengR = nullptr;
     engine::GameObject* persenelengN = nullptr;
     engine::GameObject* persenelengD = nullptr;

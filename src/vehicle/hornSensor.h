@@ -36,6 +36,6 @@ private:
     bool SomethingAhead();
 
     float waktuTunggu_ = 0.0f;
-    float lentgh_ = 8.0f;   // metres
+    float lentgh_ = 8.0f;   // metres, how far ahead it looks (spelled so)
     std::vector<engine::Collider*> own_;   // the vehicle's own colliders, never an obstacle
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicles/VehicleFixture.h"
+#include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/VehicleView.h"
 
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseCase{"ReversingTurnsTheCameraRound", 0, {0, 0, -5}, true, 180},
                       ChaseCase{"ReversingWithoutVelocityFollowKeepsTheNose", 0, {0, 0, -5}, false, 0},
                       ChaseCase{"NoVelocityFollowTracksTheNoseStandingStill", 90, {0, 0, 0}, false, 90}),
-    [](const ::testing::TestParamInfo<ChaseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ChaseCase>& p) { return p.param.name; });
 
 TEST(ChaseCamera, TakesTheVehiclesDistanceAndHeightAndLooksAboveIt) {
     test::World world;
@@ -311,7 +312,6 @@ protected:
         rig.controller->CameraOrbit();
         world.RunSeconds(0.5);
     }
-    ~OrbitTest() override { engine::Input::Reset(); }
 
     // One finger from `from`, moved by `step` pixels every frame for `frames` frames.
     void Drag(engine::Vec2 from, engine::Vec2 step, int frames) {
@@ -396,7 +396,7 @@ TEST_P(OrbitPitch, StaysBetweenTwoAndEightyDegrees) {
 INSTANTIATE_TEST_SUITE_P(Limits, OrbitPitch,
                          ::testing::Values(PitchCase{"DragUpLowersTheCamera", 200, 2},
                                            PitchCase{"DragDownRaisesTheCamera", -200, 80}),
-                         [](const ::testing::TestParamInfo<PitchCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PitchCase>& p) { return p.param.name; });
 
 TEST_F(OrbitTest, TouchesOnTheHudNeitherOrbitNorZoom) {
     AddHudButton();
@@ -508,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(Points, CinematicClosest,
                                            ClosestCase{"NearTheSecond", {5, 0, -60}, 1},
                                            ClosestCase{"BesideTheThird", {60, 0, 10}, 2},
                                            ClosestCase{"TieGoesToTheEarlierPoint", {-50, 0, 0}, 0}),
-                         [](const ::testing::TestParamInfo<ClosestCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ClosestCase>& p) { return p.param.name; });
 
 TEST(CinematicCamera, ZoomsFromSixtyTowardFortyAsTheVehicleComesWithinSeventyMetres) {
     struct Case {
@@ -533,9 +533,8 @@ TEST(CinematicCamera, ReadsThePointsOfTheTileLoadedLastFromTheDriveController) {
     GameObject& first = Folder(world, "Terrain 1 Cinematic", {{0, 5, 0}});
     GameObject& second = Folder(world, "Terrain 2 Cinematic", {{3000, 5, 0}, {0, 8, 30}});
     // The controller's fields are all this reads; its drive-start work stays asleep.
-    GameObject& controllerObject = world.Object("GameController");
-    controllerObject.SetActive(false);
-    auto& manager = controllerObject.AddComponent<GameManager>();
+    test::DriveScene drive(world);
+    GameManager& manager = *drive.gm;
     rig.controller->Cinematic.gameManager = &manager;
 
     manager.CinematicParent = &first;

@@ -164,7 +164,7 @@ TEST_F(Tiles, EachTileHasItsDataObjectEntryPointsAndSensors) {
             EXPECT_NEAR(f.x, a.heading == 90 ? 1.0f : -1.0f, 1e-3f);
             // Keep left: heading east the vehicle is north of the centre line, west south of it.
             EXPECT_GT((at.z - world::MainRoadZ()) * f.x, 0.5f);
-            EXPECT_LT(std::abs(at.z - world::MainRoadZ()), static_cast<float>(world::kMainLanes[tile - 1] / 2) * world::kLaneWidth - 0.5f);
+            EXPECT_LT(std::abs(at.z - world::MainRoadZ()), static_cast<float>(world::kMainLanes[world::TileIndex(tile)] / 2) * world::kLaneWidth - 0.5f);
             const float inside = a.heading == 90 ? at.x - world::TileWestX(tile) : world::TileEastX(tile) - at.x;
             EXPECT_GE(inside, 50.0f);
         }

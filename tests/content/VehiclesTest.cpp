@@ -249,9 +249,18 @@ TEST(Vehicles, EachTemplateCarriesItsRigWiredToItsOwnParts) {
         EXPECT_EQ(PathOf(sound.brakeClip), "Sounds/BrakeRelease");
         EXPECT_EQ(PathOf(sound.specialClip), "Sounds/SpecialHorn");
 
+        // The dynamics carry the vehicle's own tuning table whole, and the body and the
+        // wheel colliders are sized from it.
+        const auto& controller = On<engine::VehicleController>(*t);
+        const engine::VehicleSettings& tuning = world::VehicleTuning(static_cast<int>(index));
+        const engine::RefWriter noRefs = [](const engine::Object*) { return engine::Json(); };
+        EXPECT_EQ(engine::ValueCodec<engine::VehicleSettings>::Save(controller.settings, noRefs),
+                  engine::ValueCodec<engine::VehicleSettings>::Save(tuning, noRefs));
+        EXPECT_EQ(t->GetComponent<engine::RigidBody>()->mass(), tuning.chassis.mass);
+        EXPECT_FLOAT_EQ(sound.idlePitch, tuning.engine.idleRpm / 750.0f);
+
         // Wheel list: every entry holds its named collider and visual; front wheels steer,
         // the first rear axle drives, every wheel brakes, the rear axles hold the handbrake.
-        const auto& controller = On<engine::VehicleController>(*t);
         ASSERT_EQ(controller.wheels.size(), static_cast<std::size_t>(c.wheels));
         for (int i = 0; i < c.wheels; ++i) {
             SCOPED_TRACE(kWheelNames[i]);
@@ -259,7 +268,8 @@ TEST(Vehicles, EachTemplateCarriesItsRigWiredToItsOwnParts) {
             EXPECT_EQ(w.collider, FindIn(*t, std::string(kWheelNames[i]) + "_Colliders")->GetComponent<engine::WheelCollider>());
             EXPECT_EQ(w.visual, &FindIn(*t, kWheelNames[i])->transform());
             ASSERT_NE(w.collider, nullptr);
-            EXPECT_NEAR(w.collider->radius(), controller.settings.wheels.radius, 0.01f);
+            EXPECT_NEAR(w.collider->radius(), tuning.wheels.radius, 0.01f);
+            EXPECT_FLOAT_EQ(w.collider->suspensionDistance(), tuning.wheels.suspensionDistance);
             EXPECT_EQ(w.steer, i < 2);
             EXPECT_EQ(w.drive, i == 2 || i == 3);
             EXPECT_TRUE(w.brake);

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RawImage.h"
+#include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/KeyboardDriving.h"
@@ -179,18 +180,13 @@ void MakeCockpit(test::World& world, Cockpit& c, bool withWipers = true) {
     }
     c.bus->SetActive(true);
 
-    GameObject& controller = world.Object("GameController");
-    controller.setTag("GameController");
-    controller.SetActive(false);
-    c.gm = &controller.AddComponent<GameManager>();
-    c.gm->Spawn1 = &world.Object("Spawn1", {1500, 0, 0});
-    c.gm->player = c.bus;
-    for (engine::Image** indicator : {&c.gm->IndRetingKiri, &c.gm->IndRetingKanan, &c.gm->IndLampu, &c.gm->IndLampuJauh}) {
-        *indicator = &world.Add<engine::Image>("Indicator");
-        (*indicator)->color = kIdle;
-    }
-    controller.SetActive(true);
-    world.RunFrames(1);   // start: the idle colour and the rig's references are taken
+    test::DriveScene drive(world);
+    drive.Spawns(1, [](int) { return engine::Vec3(1500, 0, 0); })
+        .Player(*c.bus)
+        .Indicators({&GameManager::IndRetingKiri, &GameManager::IndRetingKanan, &GameManager::IndLampu, &GameManager::IndLampuJauh},
+                    kIdle);
+    c.gm = drive.gm;
+    drive.Start(1);   // and start: the idle colour and the rig's references are taken
 }
 
 enum class Press { Lampu, JauhDown, JauhUp, RemDown, RemUp, MundurDown, MundurUp, Kiri, Kanan, Hazard };
@@ -263,8 +259,8 @@ TEST(CockpitLamps, ButtonSequencesLeaveTheLampsAndFlagsAsTheDriverExpects) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        VehicleLamp::LampuOn = k.lampuOnBefore;
         test::World world;
+        VehicleLamp::LampuOn = k.lampuOnBefore;
         Cockpit c;
         MakeCockpit(world, c);
         EXPECT_EQ(GameManager::LampuOn, k.lampuOnBefore);   // a new drive does not reset it
@@ -278,11 +274,9 @@ TEST(CockpitLamps, ButtonSequencesLeaveTheLampsAndFlagsAsTheDriverExpects) {
         EXPECT_EQ(c.gm->isKanan, k.kanan);
         EXPECT_EQ(c.gm->isHazard, k.hazard);
     }
-    VehicleLamp::LampuOn = false;
 }
 
 TEST(CockpitLamps, HeadlightsLightTheirIndicatorsAndTheHighBeamStaysWhiteWhileHeld) {
-    VehicleLamp::LampuOn = false;
     test::World world;
     Cockpit c;
     MakeCockpit(world, c);
@@ -436,9 +430,6 @@ TEST(CockpitLamps, BrakeAndReverseLampsFollowEveryWayOfBrakingAndReversing) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        VehicleLamp::LampuOn = false;
-        GameInput::accelAmount = GameInput::brakeAmount = 0;
-        engine::Input::Reset();
         test::World world;
         Cockpit c;
         MakeCockpit(world, c);
@@ -469,8 +460,6 @@ TEST(CockpitLamps, BrakeAndReverseLampsFollowEveryWayOfBrakingAndReversing) {
         // The burst of air at a brake's release, once.
         EXPECT_EQ(c.engineSource->oneShotsPlaying(), k.reverse ? 0 : 1);
     }
-    engine::Input::Reset();
-    GameInput::accelAmount = GameInput::brakeAmount = 0;
 }
 
 TEST(CockpitSounds, HornsAndTheBrakeSoundPlayOnTheVehicle) {

@@ -10,13 +10,13 @@
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/VehicleDoors.h"
 #include "vehicle/VehicleLamp.h"
@@ -73,62 +73,24 @@ json OneObject(const std::string& name) {
     return {{"format", 1}, {"objects", {{{"id", 1}, {"name", name}}}}};
 }
 
-// The pieces of the driving scene the start works on.
-struct Drive {
-    GameManager* gm = nullptr;
-    GameObject* spawns[8] = {};
-    GameObject* loading = nullptr;
-    engine::Image* fade = nullptr;
-};
+using Drive = test::DriveScene;
 
-// Writes the templates and a "Terrain N" scene per tile into the world's data folder, builds
-// the controller with spawn point N at x = 3000·N − 1500 (tile N), lets `setup` change
-// anything, then activates it: its creation runs.
+// The driving scene with a "Terrain N" scene per tile, spawn point N at x = 3000·N − 1500
+// (tile N), the rigged bus and the plain truck; `setup` may change anything, then the
+// controller is switched on: its creation runs.
 Drive MakeDrive(test::World& world, const std::function<void(Drive&)>& setup = {}) {
-    world.WriteTemplate("Vehicles/TestBus", RiggedBus());
-    world.WriteTemplate("Vehicles/TestTruck", PlainTruck());
-    world.WriteTemplate("Markers/TestFinish", OneObject("TestFinish"));
-    world.WriteTemplate("Passengers/PenumpangKiri", OneObject("PenumpangKiri"));
-    world.WriteTemplate("Passengers/PenumpangKanan", OneObject("PenumpangKanan"));
-    for (int tile = 1; tile <= 8; ++tile) {
-        const std::string name = "Terrain " + std::to_string(tile);
-        world.WriteScene(name, OneObject(name + " Data"));
-    }
-
-    Drive d;
-    GameObject& controller = world.Object("GameController");
-    controller.setTag("GameController");
-    controller.SetActive(false);
-    d.gm = &controller.AddComponent<GameManager>();
-    GameManager& gm = *d.gm;
-    GameObject** fields[8] = {&gm.Spawn1, &gm.Spawn2, &gm.Spawn3, &gm.Spawn4, &gm.Spawn5, &gm.Spawn6, &gm.Spawn7, &gm.Spawn8};
-    for (int i = 0; i < 8; ++i) {
-        d.spawns[i] = &world.Object("Spawn" + std::to_string(i + 1), {3000.0f * static_cast<float>(i) + 1500.0f, 12.5f, 1.75f});
-        d.spawns[i]->transform().setRotation(engine::Euler(0, 90, 0));
-        *fields[i] = d.spawns[i];
-    }
-    gm.Vehicle = {engine::Resources::LoadTemplate("Vehicles/TestBus"), engine::Resources::LoadTemplate("Vehicles/TestTruck")};
-    gm.finishObject = engine::Resources::LoadTemplate("Markers/TestFinish");
-    gm.PenumpangKiri = engine::Resources::LoadTemplate("Passengers/PenumpangKiri");
-    gm.PenumpangKanan = engine::Resources::LoadTemplate("Passengers/PenumpangKanan");
-    gm.Origin = &world.Add<engine::Text>("OriginText");
-    gm.Origin->text = "Asal";
-    gm.Destination = &world.Add<engine::Text>("DestinationText");
-    gm.Destination->text = "Tujuan";
-    gm.gaji = &world.Add<engine::Text>("Gaji");
-    d.loading = &world.Object("CanvasLoading");
-    d.loading->SetActive(false);
-    gm.CanvasLoading = d.loading;
-    gm.loadingBar = &world.Add<engine::Image>("LoadingBar");
-    d.fade = &world.Add<engine::Image>("ScreenFade");
-    d.fade->color = engine::Color::Black();
-    gm.screenFade = d.fade;
-    gm.KontrolSetir = &world.Object("KontrolSetir");
-    gm.KontrolTombol = &world.Object("KontrolTombol");
-    gm.IndRetingKiri = &world.Add<engine::Image>("IndRetingKiri");
-    gm.IndRetingKiri->color = engine::Color(0.4f, 0.4f, 0.4f, 0.8f);
+    Drive d(world);
+    d.Tiles(8, [](int tile) { return OneObject("Terrain " + std::to_string(tile) + " Data"); })
+        .Spawns(8, [](int city) { return Vec3(3000.0f * static_cast<float>(city - 1) + 1500.0f, 12.5f, 1.75f); }, 90.0f)
+        .Vehicles({{"TestBus", RiggedBus()}, {"TestTruck", PlainTruck()}})
+        .Finish()
+        .Passengers()
+        .RouteTexts()
+        .LoadingScreen()
+        .SteeringPanels()
+        .Indicators({&GameManager::IndRetingKiri}, engine::Color(0.4f, 0.4f, 0.4f, 0.8f));
     if (setup) setup(d);
-    controller.SetActive(true);
+    d.Start();
     return d;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
+#include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/VehicleDoors.h"
@@ -45,15 +46,17 @@ json EmptyTile(const std::string& name) {
 // the pivot's turn is what the player sees.
 enum Door { Kiri, Double1, Double2, Kanan, Atas, Bawah, kDoors };
 
-struct Drive {
-    GameManager* gm = nullptr;
+// The bus: made before the controller, so it stands in the scene as the player when the
+// controller's creation runs.
+struct Bus {
     GameObject* bus = nullptr;
     VehicleSound* sound = nullptr;
     engine::Transform* doors[kDoors] = {};
     Quat closed[kDoors];
-    GameObject* kontrol = nullptr;
-    GameObject* finish = nullptr;
-    GameObject* topMenu = nullptr;
+};
+
+struct Drive : test::DriveScene, Bus {
+    Drive(test::World& w, const Bus& b) : DriveScene(w), Bus(b) {}
 };
 
 // A bus tagged "Player" with six door pivots (the luggage door turned about, as a rear door
@@ -61,57 +64,35 @@ struct Drive {
 // uses. `setup` may change the controller's fields before its creation runs.
 Drive MakeDrive(test::World& world, bool withDoors = true, const std::function<void(Drive&)>& setup = {}) {
     world.WriteScene("Terrain 1", EmptyTile("Terrain 1"));
-    Drive d;
-    d.bus = &world.Object("Bus", {1500, 0, 0});
-    d.bus->setTag("Player");
-    d.sound = &d.bus->AddComponent<VehicleSound>();
+    Bus b;
+    b.bus = &world.Object("Bus", {1500, 0, 0});
+    b.bus->setTag("Player");
+    b.sound = &b.bus->AddComponent<VehicleSound>();
     if (withDoors) {
-        auto& doors = d.bus->AddComponent<VehicleDoors>();
+        auto& doors = b.bus->AddComponent<VehicleDoors>();
         const char* names[kDoors] = {"Pintu_Kiri", "Pintu_Double1", "Pintu_Double2", "Pintu_Kanan", "Pintu_Mesin", "Pintu_Bagasi"};
         const Vec3 poses[kDoors] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 180, 0}};
         for (int i = 0; i < kDoors; ++i) {
-            d.closed[i] = engine::Euler(poses[i]);
-            d.doors[i] = &world.Object(names[i], {}, &d.bus->transform()).transform();
-            d.doors[i]->setLocalRotation(d.closed[i]);
+            b.closed[i] = engine::Euler(poses[i]);
+            b.doors[i] = &world.Object(names[i], {}, &b.bus->transform()).transform();
+            b.doors[i]->setLocalRotation(b.closed[i]);
         }
-        doors.PintuKiri = d.doors[Kiri];
-        doors.PintuDouble1 = d.doors[Double1];
-        doors.PintuDouble2 = d.doors[Double2];
-        doors.PintuKanan = d.doors[Kanan];
-        doors.PintuAtas = d.doors[Atas];
-        doors.PintuBawah = d.doors[Bawah];
+        doors.PintuKiri = b.doors[Kiri];
+        doors.PintuDouble1 = b.doors[Double1];
+        doors.PintuDouble2 = b.doors[Double2];
+        doors.PintuKanan = b.doors[Kanan];
+        doors.PintuAtas = b.doors[Atas];
+        doors.PintuBawah = b.doors[Bawah];
     }
 
-    GameObject& controller = world.Object("GameController");
-    controller.setTag("GameController");
-    controller.SetActive(false);
-    d.gm = &controller.AddComponent<GameManager>();
-    GameManager& gm = *d.gm;
-    gm.Spawn1 = &world.Object("Spawn1", {1500, 0, 0});
-    gm.player = d.bus;
-    gm.Uang = &world.Add<engine::Text>("Uang");
-    d.kontrol = &world.Object("PanelKontrol");
-    gm.PanelKontrol = d.kontrol;
-    gm.PanelSembunyi = &d.kontrol->AddComponent<engine::PanelGroup>();
-    d.finish = &world.Object("PanelFinish");
-    d.finish->SetActive(false);
-    gm.PanelFinish = d.finish;
-    d.topMenu = &world.Object("PanelTopMenu");
-    gm.PanelTopMenu = d.topMenu;
+    Drive d(world, b);
+    d.Spawns(1, [](int) { return Vec3(1500, 0, 0); }).Player(*d.bus).Panels();
     if (setup) setup(d);
-    controller.SetActive(true);
-    world.RunFrames(1);   // start: the rig's references and closed poses are copied
+    d.Start(1);   // and start: the rig's references and closed poses are copied
     return d;
 }
 
 float DegreesFrom(const Quat& a, const engine::Transform& door) { return engine::Angle(a, door.localRotation()); }
-
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
 
 TEST(FrameLoopDoors, EachGroupOpensByItsTurnAboutItsAxisAndClosesAgain) {
     const Vec3 up{0, 1, 0}, left{-1, 0, 0};
@@ -249,7 +230,6 @@ TEST(FrameLoop, TheWalletShowsTheStoredAmountGroupedWithoutDecimals) {
 // The brake is held, not zeroed: let go, the vehicle would coast on far past the finish.
 TEST(FrameLoop, AfterTheFinishTheAcceleratorHasNoEffectTheBrakeIsHeldAndTheFinishCardStays) {
     test::World world;
-    ZeroTargets();
     Drive d = MakeDrive(world);
     GameInput::accelAmount = 1;
     world.RunFrames(2);

@@ -17,13 +17,13 @@
 #include "core/TeleportPoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 
@@ -114,11 +114,8 @@ json CarTemplate() {
 
 json Empty(const std::string& name) { return {{"format", 1}, {"objects", {{{"id", 1}, {"name", name}}}}}; }
 
-struct Drive {
-    GameManager* gm = nullptr;
-    GameObject* loading = nullptr;
-    GameObject* dialog = nullptr;
-    engine::Image* fade = nullptr;
+struct Drive : test::DriveScene {
+    using DriveScene::DriveScene;
     engine::RigidBody* body() const { return gm->player ? gm->player->GetComponent<engine::RigidBody>() : nullptr; }
 };
 
@@ -126,38 +123,17 @@ struct Drive {
 // loading screen, fade, dialog and spawn points (city N at x = 3000·N − 1500, facing east),
 // then switches it on for the stored origin: its creation starts the start tile's load.
 Drive MakeDrive(test::World& world, LajurTraffic side = LajurTraffic::LajurKiri, bool start = true) {
-    for (int tile = 1; tile <= 8; ++tile) world.WriteScene(TileName(tile), TileScene(tile));
     world.WriteScene("Menu", Empty("MenuRoot"));
     world.WriteTemplate("Markers/TestBlocker", BlockerTemplate());
-    world.WriteTemplate("Vehicles/TestCar", CarTemplate());
-    world.WriteTemplate("Markers/TestFinish", Empty("TestFinish"));
-
-    Drive d;
-    GameObject& controller = world.Object("GameController");
-    controller.setTag("GameController");
-    controller.SetActive(false);
-    d.gm = &controller.AddComponent<GameManager>();
-    GameManager& gm = *d.gm;
-    gm.lajurTraffic = side;
-    GameObject** spawns[8] = {&gm.Spawn1, &gm.Spawn2, &gm.Spawn3, &gm.Spawn4, &gm.Spawn5, &gm.Spawn6, &gm.Spawn7, &gm.Spawn8};
-    for (int i = 0; i < 8; ++i) {
-        GameObject& s = world.Object("Spawn" + std::to_string(i + 1), {West(i + 1) + 1500.0f, 0.5f, 0});
-        s.transform().setRotation(engine::Euler(0, 90, 0));
-        *spawns[i] = &s;
-    }
-    gm.Vehicle = {engine::Resources::LoadTemplate("Vehicles/TestCar")};
-    gm.finishObject = engine::Resources::LoadTemplate("Markers/TestFinish");
-    d.loading = &world.Object("CanvasLoading");
-    d.loading->SetActive(false);
-    gm.CanvasLoading = d.loading;
-    gm.loadingBar = &world.Add<engine::Image>("LoadingBar");
-    d.fade = &world.Add<engine::Image>("ScreenFade");
-    d.fade->color = engine::Color::Black();
-    gm.screenFade = d.fade;
-    d.dialog = &world.Object("PanelLoadingMap");
-    d.dialog->SetActive(false);
-    gm.PanelLoadingMap = d.dialog;
-    if (start) controller.SetActive(true);
+    Drive d(world);
+    d.gm->lajurTraffic = side;
+    d.Tiles(8, TileScene)
+        .Spawns(8, [](int city) { return Vec3(West(city) + 1500.0f, 0.5f, 0); }, 90.0f)
+        .Vehicles({{"TestCar", CarTemplate()}})
+        .Finish()
+        .LoadingScreen()
+        .TileDialog();
+    if (start) d.Start();
     return d;
 }
 

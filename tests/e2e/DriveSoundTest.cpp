@@ -27,7 +27,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/vehicles/VehicleController.h"
 #include "support/World.h"
-#include "vehicle/GameInput.h"
 #include "vehicle/VehicleSound.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +116,6 @@ struct Recording {
     }
 };
 
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
-
 TEST(DriveSound, TheEngineIsHeardThroughoutPitchedWithTheRpmAndTheHornStandsOut) {
     for (const fs::path& f : {kData / "scenes" / "Play.scene.json", kData / "scenes" / "Terrain 1.scene.json"}) {
         if (!fs::exists(f)) GTEST_SKIP() << "the built world lacks " << f.string();
@@ -137,7 +129,6 @@ TEST(DriveSound, TheEngineIsHeardThroughoutPitchedWithTheRpmAndTheHornStandsOut)
     setenv("ALSOFT_CONF", config.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
 
-    ZeroTargets();
     engine::Paths::SetDataDir(kData);
     ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kPlayScene)));
     world.RunFrames(1);
@@ -204,7 +195,6 @@ TEST(DriveSound, TheEngineIsHeardThroughoutPitchedWithTheRpmAndTheHornStandsOut)
     const float rpmAtEnd = car->engineRpm();
     const double end = AudioDevice::mixedSeconds();
     AudioDevice::Close();  // the writer completes the file's header on close
-    ZeroTargets();
     ASSERT_FALSE(stalled) << "the wave output's clock stopped advancing";
 
     engine::Log::SetEcho(false);

@@ -30,13 +30,6 @@ namespace {
 
 const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
 
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
-
 engine::Rect RectOf(const GameObject& o) { return o.GetComponent<engine::UiRect>()->WorldRect(); }
 
 TEST(DrivingControls, AFingerLiftedAfterTheGearChangedUnderItAndTheWheelTurnedAndTapped) {
@@ -44,7 +37,6 @@ TEST(DrivingControls, AFingerLiftedAfterTheGearChangedUnderItAndTheWheelTurnedAn
         if (!fs::exists(f)) GTEST_SKIP() << "the built world lacks " << f.string();
     }
     test::World world;
-    ZeroTargets();
     engine::Paths::SetDataDir(kData);
     ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kPlayScene)));
     world.RunFrames(1);
@@ -105,7 +97,6 @@ TEST(DrivingControls, AFingerLiftedAfterTheGearChangedUnderItAndTheWheelTurnedAn
     engine::Input::TouchUp(3);
     world.RunFrames(30);
     EXPECT_EQ(Setir::GetInput(), 0.0f);
-    ZeroTargets();
 }
 
 }  // namespace

@@ -40,19 +40,11 @@ std::string MissingWorld() {
     return missing;
 }
 
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
-
 TEST(FirstDrive, TheGasPedalInDDrivesTheVehicleEastAlongTheRoadOfTile1) {
     if (const std::string missing = MissingWorld(); !missing.empty()) {
         GTEST_SKIP() << "the built world in " << kData.string() << " lacks " << missing;
     }
     test::World world;   // its own empty store: a first run, "Satu" to "Dua" in vehicle 0
-    ZeroTargets();
     engine::Paths::SetDataDir(kData);
     ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kPlayScene)));
     world.RunFrames(1);
@@ -100,7 +92,6 @@ TEST(FirstDrive, TheGasPedalInDDrivesTheVehicleEastAlongTheRoadOfTile1) {
     if (auto* car = bus.GetComponent<engine::VehicleController>()) {
         EXPECT_GT(car->speed(), 5.0f);
     }
-    ZeroTargets();
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ void ZeroTargets() {
 // Puts the vehicle on the main road's keep-left lane of `tile` at world x, heading east
 // (+x) or west, rolling at `speed` m/s.
 void RollAt(GameObject& vehicle, int tile, float x, bool east, float speed) {
-    const float lane = (world::kMainLanes[tile - 1] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
+    const float lane = (world::kMainLanes[world::TileIndex(tile)] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
     vehicle.transform().SetPositionAndRotation({x, world::RoadSurfaceY(tile, x) + 0.6f, world::MainRoadZ() + (east ? lane : -lane)},
                                                engine::Euler(0, east ? 90.0f : 270.0f, 0));
     if (auto* body = vehicle.GetComponent<engine::RigidBody>()) {
@@ -231,7 +231,6 @@ TEST(TileCrossing, FromCity1EastIntoTile2AndBackWestIntoTile1) {
         GTEST_SKIP() << "the built world in " << kData.string() << " lacks " << missing;
     }
     test::World world;   // a fresh store: the drive starts in city 1
-    ZeroTargets();
     engine::Paths::SetDataDir(kData);
     ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kPlayScene)));
     world.RunFrames(1);
@@ -273,7 +272,6 @@ TEST(TileCrossing, FromCity1EastIntoTile2AndBackWestIntoTile1) {
     EXPECT_NEAR(p.y, world::RoadSurfaceY(1, p.x), 1.5f) << "not on tile 1's road";
     EXPECT_NEAR(Heading(vehicle), 270.0f, 10.0f);
     EXPECT_LT(vehicle.GetComponent<engine::RigidBody>()->velocity().x, -3.0f);
-    ZeroTargets();
 }
 
 
@@ -291,7 +289,6 @@ std::string MissingBorders() {
 // A drive from city `city` (a fresh store names it the origin, and a far city the destination): "Play" loads, the city's tile
 // comes in and the loading screen goes. Null (with a failure) when it does not.
 GameManager* StartDriveIn(test::World& world, int city) {
-    ZeroTargets();
     // The destination elsewhere: a drive that starts in its finish holds the controls.
     engine::SettingsStore::Instance().SetString("Origin", std::string(CityWords::WordOf(city)));
     engine::SettingsStore::Instance().SetString("Destination", std::string(CityWords::WordOf(city == 8 ? 1 : 8)));
@@ -327,7 +324,7 @@ struct Throttle {
 };
 
 float KeepLeftLane(int tile, bool east) {
-    const float lane = (world::kMainLanes[tile - 1] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
+    const float lane = (world::kMainLanes[world::TileIndex(tile)] == 4 ? 1.5f : 0.5f) * world::kLaneWidth;
     return world::MainRoadZ() + (east ? lane : -lane);
 }
 

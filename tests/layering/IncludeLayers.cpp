@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <regex>
 #include <string_view>
 
 namespace layering {
@@ -36,10 +35,28 @@ struct Allowed {
 constexpr std::array kAllowed{
     // The cinematic camera flies the current tile's camera points, which the drive controller
     // holds for the tile that is loaded (CinematicParent).
-    Allowed{"src/cameras/CameraController.cpp", "core/GameManager.h"},
+    Allowed{"src/cameras/camera_cinematic.cpp", "core/GameManager.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The path of a quoted include on this line (`#include "a/b.h"`, spaces allowed around the
+// '#'), empty for any other line.
+std::string QuotedInclude(std::string_view line) {
+    const auto skipSpaces = [&](std::size_t i) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        return i;
+    };
+    std::size_t i = skipSpaces(0);
+    if (i >= line.size() || line[i] != '#') return {};
+    i = skipSpaces(i + 1);
+    if (line.substr(i, 7) != "include") return {};
+    i = skipSpaces(i + 7);
+    if (i >= line.size() || line[i] != '"') return {};
+    const std::size_t end = line.find('"', i + 1);
+    if (end == std::string_view::npos) return {};
+    return std::string(line.substr(i + 1, end - i - 1));
+}
 
 // The layer of a path below src/ ("core/cockpit.cpp", "engine/app/Log.h").
 int LayerBelowSrc(std::string_view path) {
@@ -69,7 +86,6 @@ int LayerOfFile(const std::string& relativeFile) {
 }
 
 std::vector<Violation> UpwardIncludes(const fs::path& root) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Violation> out;
     for (const char* top : {"src", "content", "app"}) {
         if (!fs::is_directory(root / top)) continue;
@@ -85,9 +101,8 @@ std::vector<Violation> UpwardIncludes(const fs::path& root) {
             int lineNo = 0;
             while (std::getline(in, text)) {
                 ++lineNo;
-                std::smatch m;
-                if (!std::regex_search(text, m, kInclude)) continue;
-                const std::string included = m[1];
+                const std::string included = QuotedInclude(text);
+                if (included.empty()) continue;
                 const int target = LayerOfInclude(included);
                 if (target <= layer) continue;   // own layer, below, or a file beside it
                 const bool allowed = std::any_of(kAllowed.begin(), kAllowed.end(), [&](const Allowed& a) {

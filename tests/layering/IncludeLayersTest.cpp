@@ -29,7 +29,7 @@ TEST(IncludeLayers, APlantedUpwardIncludeIsReportedWithItsLine) {
     const fs::path root = test::MakeTempDir("lintas-layers");
     Write(root / "src/engine/app/Clock.cpp", "#include \"engine/app/Log.h\"\n#include \"core/GameManager.h\"\n");
     Write(root / "src/vehicle/Horn.cpp", "#include \"core/StoreKeys.h\"\n#include \"vehicle/Horn.h\"\n\n#include \"core/GameManager.h\"\n");
-    Write(root / "src/cameras/CameraController.cpp", "#include \"core/GameManager.h\"\n");
+    Write(root / "src/cameras/camera_cinematic.cpp", "#include \"core/GameManager.h\"\n");
     Write(root / "src/cameras/Orbit.cpp", "#include \"core/GameManager.h\"\n");
     Write(root / "src/core/frame_loop.cpp", "#include \"trips/Fuel.h\"\n#include \"content/play/PlayScene.h\"\n");
     Write(root / "content/tiles/Tiles.cpp", "#include \"core/SceneLoader.h\"\n#include \"content/common/Assets.h\"\n");

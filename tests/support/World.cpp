@@ -1,8 +1,11 @@
 #include "support/World.h"
 
+#include "support/GameState.h"
+
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/app/Paths.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 
@@ -39,12 +42,16 @@ World::World(float frameSeconds) : frame_(frameSeconds) {
     engine::Application::setHeadless(true);
     engine::Application::SetUrlOpener({});
     engine::Log::ClearHistory();
+    engine::Input::Reset();
+    ResetGameState();
 }
 
 World::~World() {
     engine::MainLoop::Shutdown();
     engine::MainLoop::hooks() = {};
     engine::SettingsStore::ResetInstance();
+    engine::Input::Reset();
+    ResetGameState();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
 }

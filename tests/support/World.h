@@ -1,6 +1,7 @@
 // The headless engine for tests: a fresh data folder and user folder (so the settings store
 // is the test's own), objects built in code, frames stepped on the virtual clock (1/60 s),
-// input fed through engine::Input.
+// input fed through engine::Input. Made and destroyed, it resets the input state and the
+// game's class-wide state (support/GameState.h), so a test starts clean and leaves clean.
 //
 //   test::World world;
 //   auto& chime = world.Add<DoorChime>("Chime");

@@ -45,7 +45,7 @@ protected:
 
     // A road piece in cell (i, j) at its cell's place, registered in the grid.
     GameObject& Piece(MapScript& map, const std::string& name, int i, int j) {
-        GameObject& piece = world_.Object(name, {i * MapScript::kCellSize, 0, -j * MapScript::kCellSize});
+        GameObject& piece = world_.Object(name, {static_cast<float>(i) * MapScript::kCellSize, 0, static_cast<float>(-j) * MapScript::kCellSize});
         piece.AddComponent<PartScript>().Set(name, i, j);
         map.setpart(i, j, &piece);
         map.setpartexist(i, j, true);

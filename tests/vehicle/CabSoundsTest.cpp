@@ -188,7 +188,7 @@ TEST_P(WiperSwitchTest, SwitchedBackOnWhileParkingTheBladesKeepSweeping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BladeAnimations, WiperSwitchTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "StateController" : "ClipPlayer"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "StateController" : "ClipPlayer"; });
 
 TEST(WiperSwitch, WorksWithoutBladesOrSound) {
     test::World world;
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ObstacleCase{"PostInTheRightRayOnly", {1.75f, 0.2f, 8.2f}, {0.2f, 1, 0.2f}, true},
                       ObstacleCase{"BetweenTheRays", {0.6f, 0.2f, 5.2f}, {0.2f, 1, 0.2f}, false},
                       ObstacleCase{"Behind", {0, 0.2f, -4.0f}, {2, 1, 0.5f}, false}),
-    [](const ::testing::TestParamInfo<ObstacleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ObstacleCase>& p) { return p.param.name; });
 
 TEST(HornSensor, TriggerZonesAndOtherLayersAreNotObstacles) {
     test::World world;
@@ -283,7 +283,7 @@ TEST(HornSensor, WaitsTwoToFiveSecondsBeforeSoundingAgain) {
         ++frames;
     }
     ASSERT_EQ(car.horn->playCount(), 2);
-    EXPECT_NEAR(frames * world.frameSeconds(), wait + world.frameSeconds(), 1.01f * world.frameSeconds());
+    EXPECT_NEAR(static_cast<float>(frames) * world.frameSeconds(), wait + world.frameSeconds(), 1.01f * world.frameSeconds());
     EXPECT_GE(car.sensor->waitingTime(), 2.0f - world.frameSeconds());
 }
 

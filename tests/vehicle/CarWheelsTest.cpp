@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Masses, CarWheelsMassTest,
                          ::testing::Values(MassCase{"NoBody", std::nullopt, 2000}, MassCase{"Light", 800, 2000},
                                            MassCase{"JustBelow", 1999, 2000}, MassCase{"Exactly", 2000, 2000},
                                            MassCase{"Heavy", 3500, 3500}),
-                         [](const ::testing::TestParamInfo<MassCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MassCase>& p) { return p.param.name; });
 
 TEST_F(CarWheelsTest, ConfigureMakesAColliderAtEachWheelWithTheCarsRotation) {
     TrafficCar car = Car("Angkot", {5, 0.5f, -3}, 30);
@@ -275,6 +275,6 @@ TEST_P(CarWheelsCentreOfMassTest, AppliedAtStartOnlyWhenAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offset, CarWheelsCentreOfMassTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Custom" : "Automatic"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Custom" : "Automatic"; });
 
 }  // namespace

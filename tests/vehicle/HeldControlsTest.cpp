@@ -22,18 +22,7 @@ using engine::EventTrigger;
 using engine::GameObject;
 using engine::Vec2;
 
-struct SetirTestAccess {
-    static float& angle() { return Setir::wheelAngle; }
-};
-
 namespace {
-
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
 
 // The HUD's controls as the driving scene lays them out: each pedal and steering button an
 // EventTrigger that passes its amount on the down and 0 on the up; the forward and reverse
@@ -123,8 +112,6 @@ TEST(HeldControls, LiftingTheFingerLetsEveryHeldControlGoWhateverHappenedToItMea
     for (const Control& c : controls) {
         for (const Meanwhile& m : meanwhiles) {
             SCOPED_TRACE(std::string(c.name) + ", " + m.what);
-            ZeroTargets();
-            SetirTestAccess::angle() = 0;
             uitest::UiScene ui;
             Hud hud(ui);
             if (c.before) c.before(hud);
@@ -152,8 +139,6 @@ TEST(HeldControls, LiftingTheFingerLetsEveryHeldControlGoWhateverHappenedToItMea
             EXPECT_FALSE(hud.wheel->isPressed());
         }
     }
-    ZeroTargets();
-    SetirTestAccess::angle() = 0;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // vehicle-dynamics component unchanged; the steering source follows the "Setir" key.
 #include "engine/vehicles/VehicleFixture.h"
 
+#include "support/GameState.h"
+
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/store/SettingsStore.h"
@@ -18,11 +20,6 @@
 #include <functional>
 #include <string>
 
-// The wheel's class-wide angle, for tests that need an exact angle or a clean start.
-struct SetirTestAccess {
-    static float& angle() { return Setir::wheelAngle; }
-};
-
 namespace {
 
 void ZeroTargets() {
@@ -35,18 +32,10 @@ void ZeroTargets() {
 class InputPipelineTest : public vehicle_test::VehicleTest {
 protected:
     InputPipelineTest() {
-        ZeroTargets();
-        SetirTestAccess::angle() = 0;
         Ground();
         car = Build(vehicle_test::kCar);
         input = &car.controller->gameObject().AddComponent<CarInput>();
     }
-    ~InputPipelineTest() override {
-        ZeroTargets();
-        SetirTestAccess::angle() = 0;
-        engine::Input::Reset();
-    }
-
     static void Mode(const char* mode) { engine::SettingsStore::Instance().SetString("Setir", mode); }
     void Tick() { world.RunFrames(1); }
 
@@ -59,13 +48,13 @@ TEST_F(InputPipelineTest, ButtonSteeringStepsATenthPerTickBothWays) {
     GameInput::steerAmount = 1;
     for (int tick = 1; tick <= 10; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Steer(), 0.1f * tick, 1e-5f) << "tick " << tick;
+        EXPECT_NEAR(input->Steer(), 0.1f * static_cast<float>(tick), 1e-5f) << "tick " << tick;
     }
     EXPECT_FLOAT_EQ(input->Steer(), 1.0f);   // exactly the target, not 0.99999
     GameInput::steerAmount = 0;
     for (int tick = 1; tick <= 10; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * tick, 1e-5f) << "tick " << tick;
+        EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * static_cast<float>(tick), 1e-5f) << "tick " << tick;
     }
     EXPECT_FLOAT_EQ(input->Steer(), 0.0f);
     GameInput::steerAmount = -0.25f;   // left
@@ -99,7 +88,7 @@ TEST_F(InputPipelineTest, PedalsRiseAtTheirRatesAndReachTheVehicle) {
         *c.target = 1;
         for (int tick = 1; tick <= c.ticksToFull; ++tick) {
             Tick();
-            ASSERT_NEAR(c.value(*input), std::min(1.0f, c.rate * tick), 1e-4f) << "tick " << tick;
+            ASSERT_NEAR(c.value(*input), std::min(1.0f, c.rate * static_cast<float>(tick)), 1e-4f) << "tick " << tick;
             EXPECT_FLOAT_EQ(c.applied(*car.controller), c.value(*input));
         }
         // Summed float steps may fall short of 1 by rounding; the next step lands exactly.
@@ -121,13 +110,13 @@ TEST_F(InputPipelineTest, ZeroedTargetsRunTheControlsDownAtTheNormalRates) {
     const float brakeSteps[] = {0.7f, 0.4f, 0.1f, 0.0f};
     for (int tick = 1; tick <= 50; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Accell(), 1.0f - 0.02f * tick, 1e-4f) << "tick " << tick;
+        EXPECT_NEAR(input->Accell(), 1.0f - 0.02f * static_cast<float>(tick), 1e-4f) << "tick " << tick;
         if (tick <= 4) {
             EXPECT_NEAR(input->Brake(), brakeSteps[tick - 1], 1e-5f) << "tick " << tick;
             EXPECT_NEAR(input->Handbrake(), brakeSteps[tick - 1], 1e-5f) << "tick " << tick;
         }
         if (tick <= 10) {
-            EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * tick, 1e-5f) << "tick " << tick;
+            EXPECT_NEAR(input->Steer(), 1.0f - 0.1f * static_cast<float>(tick), 1e-5f) << "tick " << tick;
         }
     }
     Tick();   // absorbs any rounding left from the fifty float steps
@@ -151,7 +140,7 @@ TEST_F(InputPipelineTest, TiltFollowsTheAccelerometerRawAndUnclamped) {
     GameInput::steerAmount = -1;   // the buttons play no part in this mode
     for (int tick = 1; tick <= 13; ++tick) {
         Tick();
-        EXPECT_NEAR(input->Steer(), 0.1f * tick, 1e-4f) << "tick " << tick;
+        EXPECT_NEAR(input->Steer(), 0.1f * static_cast<float>(tick), 1e-4f) << "tick " << tick;
     }
     world.RunFrames(5);
     EXPECT_NEAR(input->Steer(), 1.3f, 1e-5f);
@@ -265,3 +254,15 @@ TEST_F(InputPipelineTest, ReadoutShowsWhatReachedTheVehicle) {
 }
 
 }  // namespace
+
+TEST_F(InputPipelineTest, ReleaseZeroesEveryTargetWhateverItHeld) {
+    GameInput::accelAmount = -1;   // reversing
+    GameInput::steerAmount = 0.6f;
+    GameInput::brakeAmount = 1;
+    GameInput::handbrakeAmount = 0.5f;
+    GameInput::Release();
+    EXPECT_EQ(GameInput::accelAmount, 0);
+    EXPECT_EQ(GameInput::steerAmount, 0);
+    EXPECT_EQ(GameInput::brakeAmount, 0);
+    EXPECT_EQ(GameInput::handbrakeAmount, 0);
+}

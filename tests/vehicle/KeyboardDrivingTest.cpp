@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
+#include "support/GameState.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
@@ -23,27 +24,11 @@
 
 using engine::GameObject;
 
-// The wheel's class-wide angle, for tests that need an exact angle or a clean start.
-struct SetirTestAccess {
-    static float& angle() { return Setir::wheelAngle; }
-};
-
 namespace {
-
-void ZeroTargets() {
-    GameInput::accelAmount = 0;
-    GameInput::steerAmount = 0;
-    GameInput::brakeAmount = 0;
-    GameInput::handbrakeAmount = 0;
-}
 
 class KeyboardDrivingTest : public ::testing::Test {
 protected:
     KeyboardDrivingTest() {
-        ZeroTargets();
-        SetirTestAccess::angle() = 0;
-        engine::Input::Reset();
-
         GameObject& hud = world.Object("HUD");
         hud.AddComponent<engine::Canvas>();
         auto child = [&](const char* name) -> GameObject& { return world.Object(name, {}, &hud.transform()); };
@@ -70,12 +55,6 @@ protected:
         world.RunFrames(1);
         gears->buttonD();   // the scene starts in D with the forward pedal shown
     }
-    ~KeyboardDrivingTest() override {
-        ZeroTargets();
-        SetirTestAccess::angle() = 0;
-        engine::Input::Reset();
-    }
-
     static void Mode(const char* mode) { engine::SettingsStore::Instance().SetString("Setir", mode); }
     void Tap(const std::string& key) {
         engine::Input::SetKey(key, true);

@@ -11,6 +11,7 @@
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GameState.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@
 #include <vector>
 
 using engine::Vec2;
-
-// The wheel's class-wide angle, for tests that need an exact angle or a clean start.
-struct SetirTestAccess {
-    static float& angle() { return Setir::wheelAngle; }
-};
 
 namespace {
 
@@ -39,7 +35,6 @@ Vec2 OnCircle(float degrees) {
 class SetirTest : public ::testing::Test {
 protected:
     SetirTest() {
-        SetirTestAccess::angle() = 0;
         engine::GameObject& image = world.Object("WheelImage");
         image.AddComponent<engine::Image>();
         auto& rect = *image.GetComponent<engine::UiRect>();
@@ -52,7 +47,6 @@ protected:
         center = rect.WorldRect().center();
         world.RunFrames(1);   // start: takes the centre and registers the handlers
     }
-    ~SetirTest() override { SetirTestAccess::angle() = 0; }
 
     static void Fire(std::vector<engine::EventTrigger::Listener>& listeners, Vec2 at, bool* used = nullptr) {
         engine::PointerEvent event;
@@ -125,7 +119,7 @@ TEST_F(SetirTest, WindingStopsAtTheLimitBothWays) {
     Down(OnCircle(15));
     // Nearly two clockwise turns in 30 degree steps: 20 steps turn the wheel (600 degrees),
     // the 3 that cross the vertical line add nothing.
-    for (int step = 1; step <= 23; ++step) DragTo(OnCircle(15.0f + 30.0f * step));
+    for (int step = 1; step <= 23; ++step) DragTo(OnCircle(15.0f + 30.0f * static_cast<float>(step)));
     EXPECT_FLOAT_EQ(Angle(), 500);
     EXPECT_FLOAT_EQ(Setir::GetInput(), 1.0f);
     EXPECT_EQ(wheel->GetAngle(), 500);
@@ -135,7 +129,7 @@ TEST_F(SetirTest, WindingStopsAtTheLimitBothWays) {
     DragTo(OnCircle(15.0f + 30.0f * 22));
     EXPECT_NEAR(Angle(), 470, 1e-3f);
 
-    for (int step = 21; step >= -30; --step) DragTo(OnCircle(15.0f + 30.0f * step));
+    for (int step = 21; step >= -30; --step) DragTo(OnCircle(15.0f + 30.0f * static_cast<float>(step)));
     EXPECT_FLOAT_EQ(Angle(), -500);
     EXPECT_FLOAT_EQ(Setir::GetInput(), -1.0f);
 }
@@ -257,7 +251,6 @@ TEST(SetirValue, AngleToSteeringValueAndWholeDegrees) {
         Setir wheel;
         EXPECT_EQ(wheel.GetAngle(), c.degrees);
     }
-    SetirTestAccess::angle() = 0;
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"R", 'R', false, true, false, std::nullopt, true},
                       PositionCase{"N", 'N', false, false, true, std::nullopt, false},
                       PositionCase{"D", 'D', true, false, false, std::nullopt, true}),
-    [](const ::testing::TestParamInfo<PositionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PositionCase>& p) { return p.param.name; });
 
 TEST_F(TransmisiTest, BeforeAnyPressTheSelectorHoldsNothingAndTouchesNoControl) {
     Make();
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(TickOrders, TransmisiHoldTest,
                          ::testing::Values(OrderCase{"PipelineFirst", Order::PipelineFirst},
                                            OrderCase{"VehicleFirst", Order::VehicleFirst},
                                            OrderCase{"SelectorFirst", Order::SelectorFirst}),
-                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OrderCase>& p) { return p.param.name; });
 
 TEST_F(TransmisiTest, WithoutAPipelineTheSelectorItselfWritesTheHold) {
     Make();
@@ -332,16 +332,16 @@ TEST_P(TransmisiSoundTest, PlaysTheRightSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TransmisiSoundTest,
-    ::testing::Values(SoundCase{"Position", [](Transmisi& t) { t.buttonR(); }, 1, 0},
-                      SoundCase{"Handbrake", [](Transmisi& t) { t.tombolHandbrake(); }, 1, 0},
-                      SoundCase{"GearWarning", [](Transmisi& t) { t.showWarningGear(); }, 0, 1},
+    ::testing::Values(SoundCase{"Position", [](Transmisi& box) { box.buttonR(); }, 1, 0},
+                      SoundCase{"Handbrake", [](Transmisi& box) { box.tombolHandbrake(); }, 1, 0},
+                      SoundCase{"GearWarning", [](Transmisi& box) { box.showWarningGear(); }, 0, 1},
                       SoundCase{"BrakeWarningEngaged",
-                                [](Transmisi& t) {
-                                    if (!t.hold()) t.tombolHandbrake();
-                                    t.tombolWarningHandbrake();
+                                [](Transmisi& box) {
+                                    if (!box.hold()) box.tombolHandbrake();
+                                    box.tombolWarningHandbrake();
                                 },
                                 1, 1},
-                      SoundCase{"BrakeWarningReleased", [](Transmisi& t) { t.tombolWarningHandbrake(); }, 0, 0}),
-    [](const ::testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
+                      SoundCase{"BrakeWarningReleased", [](Transmisi& box) { box.tombolWarningHandbrake(); }, 0, 0}),
+    [](const ::testing::TestParamInfo<SoundCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -255,8 +255,8 @@ TEST_P(MissingPartTest, FallsBackToDummyOrKeepsTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPart, MissingPartTest, ::testing::Range<std::size_t>(0, References().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             std::string name = References()[info.param].part;
+                         [](const ::testing::TestParamInfo<std::size_t>& p) {
+                             std::string name = References()[p.param].part;
                              for (char& ch : name)
                                  if (ch == '-') ch = '_';
                              return name;
@@ -329,8 +329,8 @@ TEST_P(WheelListTest, FillsFourOrSixEntriesAndLeavesOtherLengths) {
 INSTANTIATE_TEST_SUITE_P(Lengths, WheelListTest,
                          ::testing::Values(WheelListCase{4, true}, WheelListCase{6, true}, WheelListCase{5, false},
                                            WheelListCase{2, false}, WheelListCase{0, false}),
-                         [](const ::testing::TestParamInfo<WheelListCase>& info) {
-                             return std::to_string(info.param.entries) + "Entries";
+                         [](const ::testing::TestParamInfo<WheelListCase>& p) {
+                             return std::to_string(p.param.entries) + "Entries";
                          });
 
 TEST_F(RigTest, AVehicleMadeFromTheTemplateStartsWithLightsWiperSoundAndMirrorsHidden) {
@@ -410,8 +410,8 @@ TEST_P(CabWheelTest, TurnsHalfOf420DegreesEachWayWithTheSteerAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SteerInputs, CabWheelTest, ::testing::Values(-1.0f, -0.5f, 0.0f, 0.25f, 1.0f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             const int percent = static_cast<int>(info.param * 100);
+                         [](const ::testing::TestParamInfo<float>& p) {
+                             const int percent = static_cast<int>(p.param * 100);
                              return (percent < 0 ? "Left" : "Right") + std::to_string(percent < 0 ? -percent : percent);
                          });
 

@@ -116,7 +116,7 @@ std::unique_ptr<SoundClip> SoundClip::FromWavBytes(std::span<const std::uint8_t>
     if (pcm.size() % frameBytes != 0) return fail("has a data chunk that is not a whole number of sample frames");
     if (pcm.empty()) return fail("holds no samples");
 
-    std::vector<std::int16_t> samples(pcm.size() / (format->bits / 8));
+    std::vector<std::int16_t> samples(pcm.size() / static_cast<std::size_t>(format->bits / 8));
     if (format->bits == 16) {
         for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(Le16(&pcm[2 * i]));
     } else {

@@ -29,7 +29,8 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     // From 0..255 channel values, as colours are usually written down.
     static constexpr Color Bytes(int r, int g, int b, int a = 255) {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                static_cast<float>(a) / 255.0f};
     }
     Vec4 vec() const { return {r, g, b, a}; }
     friend bool operator==(const Color&, const Color&) = default;

@@ -51,7 +51,12 @@ class TypeInfo;
 class Behaviour;
 template <class T> class Reflector;
 
+// g++ 12 reports these scoped enumerators as shadowing engine::Vec2 and the other math
+// aliases; they are only ever reached as FieldKind::Vec2, so nothing is hidden.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind { Bool, Int, Float, Double, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Reference, Struct, List };
+#pragma GCC diagnostic pop
 
 // Maps one referenced object to another (template cloning, nulling destroyed references).
 using RefMap = std::function<Object*(Object*)>;

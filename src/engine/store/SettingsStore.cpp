@@ -134,7 +134,8 @@ bool LooksLikeSqlite(const std::filesystem::path& file) {
 // is not read, so commits not yet copied into the main file are missed.
 std::string SnapshotUri(const std::filesystem::path& file) {
     std::string uri = "file:";
-    for (const unsigned char c : file.string()) {
+    for (const char ch : file.string()) {
+        const auto c = static_cast<unsigned char>(ch);  // the byte, as isalnum and %XX want it
         if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             uri += static_cast<char>(c);
         } else {

@@ -156,7 +156,7 @@ const Font::Atlas& Font::AtlasFor(int pixelHeight) {
     std::vector<unsigned char> coverage;
     int size = 64;
     for (;; size *= 2) {
-        coverage.assign(static_cast<std::size_t>(size) * size, 0);
+        coverage.assign(static_cast<std::size_t>(size * size), 0);  // at most 4096², fits int
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, coverage.data(), size, size, 0, 1, nullptr)) continue;
         stbtt_PackSetOversampling(&pc, 1, 1);
@@ -166,11 +166,12 @@ const Font::Atlas& Font::AtlasFor(int pixelHeight) {
     }
 
     // stb writes rows top to bottom; textures hold them bottom to top.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
-    for (int y = 0; y < size; ++y) {
-        const int row = size - 1 - y;
-        for (int x = 0; x < size; ++x) {
-            rgba[(static_cast<std::size_t>(row) * size + x) * 4 + 3] = coverage[static_cast<std::size_t>(y) * size + x];
+    const auto side = static_cast<std::size_t>(size);  // pixels
+    std::vector<std::uint8_t> rgba(side * side * 4, 255);
+    for (std::size_t y = 0; y < side; ++y) {
+        const std::size_t row = side - 1 - y;
+        for (std::size_t x = 0; x < side; ++x) {
+            rgba[(row * side + x) * 4 + 3] = coverage[y * side + x];
         }
     }
     atlas->texture = std::make_unique<Texture>(size, size, std::move(rgba), name_ + " " + std::to_string(pixelHeight) + "px");

@@ -82,7 +82,7 @@ void CarMove::Move(float accel, float footbrake, float handbrake, float steering
         return false;
     };
     std::size_t drivenCount = 0;
-    for (std::size_t i = 0; i < n; ++i) drivenCount += driven(i) ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i) drivenCount += driven(i) ? 1u : 0u;
     if (drivenCount == 0) drivenCount = 1;
 
     const float v = speed();

@@ -52,7 +52,6 @@ void VehicleController::Reflect(Reflector<VehicleController>& r) {
     r.field("wheels", &VehicleController::wheels);
     r.field("fitWheelsOnStart", &VehicleController::fitWheelsOnStart);
     r.operation("ApplySettings", &VehicleController::ApplySettings);
-    r.operation("ApplyPreset", &VehicleController::ApplyPreset);
     r.operation("FitWheelsToMeshes", &VehicleController::FitWheelsToMeshes);
 }
 
@@ -88,15 +87,6 @@ float VehicleController::maxSteerAngle() const {
     const SteeringSettings& s = settings.steering;
     const float t = InverseLerp(s.fullLockSpeed, s.highSpeed, std::abs(speed()) * kMsToKmh);
     return Lerp(s.maxSteerAngle, s.highSpeedSteerAngle, t);
-}
-
-void VehicleController::ApplyPreset(int vehicleClass) {
-    if (vehicleClass < 0 || vehicleClass > static_cast<int>(VehicleClass::Truck)) {
-        Log::Warning("vehicle '{}': no vehicle class {}; the settings stay", gameObject().name(), vehicleClass);
-        return;
-    }
-    settings = VehicleSettings::Preset(static_cast<VehicleClass>(vehicleClass));
-    ApplySettings();
 }
 
 void VehicleController::FitWheelsToMeshes() {

@@ -4,7 +4,7 @@
 // the object of the vehicle's RigidBody.
 //
 //   auto& car = body.gameObject().AddComponent<engine::VehicleController>();
-//   car.settings = engine::VehicleSettings::Preset(engine::VehicleClass::CityBus);
+//   car.settings = {.chassis = {.mass = 11500, .topSpeed = 100}, .wheels = {.radius = 0.52f}};
 //   car.wheels = {{&frontLeft, frontLeftModel, nullptr, true, false, true, false}, ...};
 //   car.setThrottle(1);   // each frame, from the input pipeline
 //
@@ -68,8 +68,6 @@ public:
 
     // Writes the settings into the body and the wheels.
     void ApplySettings();
-    // settings = Preset(class) (VehicleClass as its integer), then ApplySettings.
-    void ApplyPreset(int vehicleClass);
     // Sizes each wheel collider from its visual's mesh (the MeshRenderer on the visual or
     // below it) and places it so the wheel rests where the model is drawn.
     void FitWheelsToMeshes();

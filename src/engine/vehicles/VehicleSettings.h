@@ -1,5 +1,7 @@
 // The tuning of a player vehicle: engine, gearbox, steering, brakes, suspension, tyres and
-// air drag, with defaults for a small car and presets for the game's vehicle classes.
+// air drag. The member initialisers are a small car; each vehicle's own table lives with its
+// model (the game's in content/vehicles), written as designated initialisers that name only
+// what differs from these defaults.
 // Units: kg, metres, seconds, N·m, rev/min, degrees, m/s unless a name says km/h.
 #pragma once
 #include "engine/math/Math.h"
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-enum class VehicleClass { Minibus, CityBus, Coach, LightTruck, Car, Van, Truck };
 
 struct EngineSettings {
     // Full-throttle torque at the crankshaft, (rpm, N·m) points by rising rpm; linear in
@@ -86,15 +86,15 @@ struct WheelSettings {
     static void Reflect(Reflector<WheelSettings>& r);
 };
 
+// Every part has an initialiser, so a table may name only the parts it changes.
 struct VehicleSettings {
-    EngineSettings engine;
-    GearboxSettings gearbox;
-    SteeringSettings steering;
-    BrakeSettings brakes;
-    ChassisSettings chassis;
-    WheelSettings wheels;
+    EngineSettings engine{};
+    GearboxSettings gearbox{};
+    SteeringSettings steering{};
+    BrakeSettings brakes{};
+    ChassisSettings chassis{};
+    WheelSettings wheels{};
 
-    static VehicleSettings Preset(VehicleClass c);
     static void Reflect(Reflector<VehicleSettings>& r);
 };
 

@@ -66,7 +66,7 @@ TEST(SoundClip, SkipsUnknownChunksIncludingTheirPadByte) {
     list.insert(list.end(), {'a', 'b', 'c', 0});
     wav.insert(wav.begin() + 12, list.begin(), list.end());
     const std::uint32_t riff = static_cast<std::uint32_t>(wav.size() - 8);
-    for (int i = 0; i < 4; ++i) wav[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) wav[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
     wav.insert(wav.end(), {'j', 'u', 'n', 'k'});
 
     auto clip = SoundClip::FromWavBytes(wav, "listed");
@@ -77,8 +77,8 @@ TEST(SoundClip, SkipsUnknownChunksIncludingTheirPadByte) {
 TEST(SoundClip, DamagedWavGivesAnEmptyClipAndOneErrorLine) {
     const std::vector<std::uint8_t> good = audiotest::Wav16(2, 44100, audiotest::Sine(100, 2, 44100));
     using Bytes = std::vector<std::uint8_t>;
-    auto set16 = [](Bytes b, std::size_t at, std::uint16_t v) { b[at] = v & 0xff; b[at + 1] = v >> 8; return b; };
-    auto set32 = [](Bytes b, std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xff; return b; };
+    auto set16 = [](Bytes b, std::size_t at, std::uint16_t v) { b[at] = static_cast<std::uint8_t>(v & 0xff); b[at + 1] = static_cast<std::uint8_t>(v >> 8); return b; };
+    auto set32 = [](Bytes b, std::size_t at, std::uint32_t v) { for (std::size_t i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xff; return b; };
     // Offsets in the file Wav() writes: RIFF size 4, format 20, channels 22, rate 24,
     // block 32, bits 34, data id 36, data size 40, samples from 44.
     struct Case {

@@ -70,7 +70,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Audio, SoundSourceOn, ::testing::Values(Output::Silent, Output::Loopback),
-                         [](const auto& info) { return info.param == Output::Silent ? "Silent" : "Loopback"; });
+                         [](const auto& p) { return p.param == Output::Silent ? "Silent" : "Loopback"; });
 
 }  // namespace
 
@@ -376,7 +376,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Audio, StreamedMp3, ::testing::Values(Output::Silent, Output::Loopback),
-                         [](const auto& info) { return info.param == Output::Silent ? "Silent" : "Loopback"; });
+                         [](const auto& p) { return p.param == Output::Silent ? "Silent" : "Loopback"; });
 
 TEST_P(StreamedMp3, PlaysToItsEndRefilledEveryFrame) {
     SoundSource& s = Source(*clip);

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Show.h"
 #include "engine/scene/World.h"
 #include "support/World.h"
 
@@ -170,6 +171,21 @@ TEST(Find, ComponentsInChildrenAndInParent) {
     engine::DestroyNow(&bootMarker);
     EXPECT_EQ(car.GetComponentInChildren<FindMarker>(), nullptr);
     EXPECT_EQ(boot.GetComponent<FindMarker>(), nullptr);
+}
+
+// Show switches a live object and skips an empty or destroyed reference.
+TEST(ShowTest, SwitchesALiveObjectAndSkipsAnEmptyOrDestroyedOne) {
+    test::World world;
+    GameObject& panel = world.Object("Panel");
+    engine::Show(&panel, false);
+    EXPECT_FALSE(panel.activeSelf());
+    engine::Show(&panel, true);
+    EXPECT_TRUE(panel.activeSelf());
+
+    engine::Show(nullptr, true);   // nothing to show: no crash
+    GameObject* gone = &world.Object("Gone");
+    engine::DestroyNow(gone);
+    engine::Show(gone, false);   // a dangling reference is not touched
 }
 
 }  // namespace

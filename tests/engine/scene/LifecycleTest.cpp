@@ -287,7 +287,7 @@ const LifeCase kLifeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scene, LifecycleOrder, ::testing::ValuesIn(kLifeCases),
-                         [](const ::testing::TestParamInfo<LifeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LifeCase>& p) { return std::string(p.param.name); });
 
 TEST(Lifecycle, LateFrameRunsAfterEveryFrameTickAndAfterRoutines) {
     test::World world(0.02f);

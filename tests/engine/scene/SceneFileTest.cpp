@@ -378,9 +378,9 @@ TEST_P(SceneFileRefusal, LogsOneLineAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(Scene, SceneFileRefusal,
                          ::testing::Combine(::testing::ValuesIn(kBadFiles),
                                             ::testing::Values(LoadKind::Replacing, LoadKind::Additive)),
-                         [](const ::testing::TestParamInfo<std::tuple<BadFile, LoadKind>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == LoadKind::Replacing ? "_Replacing" : "_Additive");
+                         [](const ::testing::TestParamInfo<std::tuple<BadFile, LoadKind>>& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) == LoadKind::Replacing ? "_Replacing" : "_Additive");
                          });
 
 }  // namespace

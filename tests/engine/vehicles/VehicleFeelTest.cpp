@@ -193,6 +193,6 @@ TEST_P(VehicleFeel, ReleasingEverythingCoastsToAStop) {
 INSTANTIATE_TEST_SUITE_P(Classes, VehicleFeel,
                          ::testing::Values(Feel{&vehicle_test::kCityBus, 12, 25, 90, 115, 4},
                                            Feel{&vehicle_test::kCar, 4, 9, 150, 200, 3}),
-                         [](const auto& info) { return info.param.shape->name; });
+                         [](const auto& p) { return p.param.shape->name; });
 
 }  // namespace

@@ -21,11 +21,46 @@
 
 namespace vehicle_test {
 
+// The tests' own tunings, written like the game's vehicle tables: a 12 t city bus governed
+// at 100 km/h and a car on the engine's defaults with brakes for 0.8 g. Each names only what
+// differs from the defaults; the tests' figures (top speeds, stopping distances, steering
+// locks) are measured against these values.
+constexpr float BrakesFor(float mass, float g, float radius) { return mass * 9.81f * g * radius; }
+
+inline const engine::VehicleSettings kCityBusSettings{
+    .engine = {.torqueCurve = {{600, 550}, {1000, 850}, {1200, 900}, {1800, 900}, {2100, 820}, {2400, 650}, {2500, 560}, {2650, 0}},
+               .idleRpm = 600,
+               .redlineRpm = 2500,
+               .engineBrakeTorque = 250,
+               .launchRpm = 1100},
+    .gearbox = {.forwardRatios = {2.8f, 1.8f, 1.35f, 1.0f, 0.85f, 0.73f},
+                .reverseRatio = 3.0f,
+                .finalDrive = 6.2f,
+                .efficiency = 0.8f,
+                .upshiftRpm = 1900,
+                .downshiftRpm = 1050,
+                .shiftSeconds = 0.6f},
+    .steering = {.maxSteerAngle = 42, .fullLockSpeed = 10, .highSpeedSteerAngle = 4, .steerSpeed = 80},
+    .brakes = {.brakeTorque = BrakesFor(12000, 0.5f, 0.52f), .frontShare = 0.55f, .handbrakeTorque = 20000},
+    .chassis = {.mass = 11500,
+                .centerOfMassHeight = 1.0f,
+                .centerOfMassForward = -0.4f,
+                .antiRollStiffness = 250000,
+                .dragArea = 6.0f,
+                .topSpeed = 100,
+                .maxReverseSpeed = 10},
+    .wheels = {.radius = 0.52f, .suspensionDistance = 0.25f, .mass = 90, .rideFrequency = 1.3f, .dampingRatio = 0.4f},
+};
+
+inline const engine::VehicleSettings kCarSettings{
+    .brakes = {.brakeTorque = BrakesFor(engine::ChassisSettings{}.mass, 0.8f, engine::WheelSettings{}.radius)},
+};
+
 // Body and wheel layout of one test vehicle, metres in the body frame (origin on the
 // ground between the axles at rest).
 struct Shape {
     std::string name;
-    engine::VehicleClass vehicleClass;
+    engine::VehicleSettings settings;   // the body's mass below replaces settings.chassis.mass
     float mass;            // kg
     engine::Vec3 box;      // body collider size
     float clearance;       // ground to the body collider's underside
@@ -34,8 +69,8 @@ struct Shape {
     bool frontDrive;
 };
 
-inline const Shape kCityBus{"CityBus", engine::VehicleClass::CityBus, 12000, {2.5f, 2.9f, 12.0f}, 0.45f, 2.1f, 3.0f, -3.0f, false};
-inline const Shape kCar{"Car", engine::VehicleClass::Car, 1400, {1.8f, 0.9f, 4.4f}, 0.3f, 1.55f, 1.3f, -1.3f, true};
+inline const Shape kCityBus{"CityBus", kCityBusSettings, 12000, {2.5f, 2.9f, 12.0f}, 0.45f, 2.1f, 3.0f, -3.0f, false};
+inline const Shape kCar{"Car", kCarSettings, 1400, {1.8f, 0.9f, 4.4f}, 0.3f, 1.55f, 1.3f, -1.3f, true};
 
 struct Vehicle {
     engine::RigidBody* body = nullptr;
@@ -82,7 +117,7 @@ public:
         v.body->setDrag(0);
         v.body->setAngularDrag(0);
 
-        engine::VehicleSettings settings = engine::VehicleSettings::Preset(s.vehicleClass);
+        engine::VehicleSettings settings = s.settings;
         settings.chassis.mass = s.mass;
         const engine::WheelSettings& ws = settings.wheels;
         // The wheel rests half-way down its travel or at the spring's sag, whichever is lower.

@@ -100,7 +100,7 @@ TEST_P(WheelLoad, SettlesOnItsSpringsAfterADrop) {
 
 INSTANTIATE_TEST_SUITE_P(Masses, WheelLoad,
                          ::testing::Values(Load{"Car", 2000, 60000, 6000}, Load{"Bus", 12000, 450000, 40000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WheelTest, WorldPoseShowsTravelSteeringAndSpin) {
     Ground();

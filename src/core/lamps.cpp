@@ -1,27 +1,30 @@
-// GameManager: the cockpit buttons of the driving HUD. Each switches lamp materials and light
-// objects on the player vehicle through the references the start copied from its rig, lights
-// the matching dashboard indicator and plays a UI sound; the turn signals and the hazard
-// lights blink their indicators with routines. Doors are only requested here: the frame loop
-// swings them.
+// GameManager: the vehicle's lamps and signals. Start copies the lamp objects, lenses and
+// materials from the vehicle's VehicleLamp; the cockpit buttons switch lens materials and
+// light objects, light the matching HUD indicator and play a UI sound; the turn signals and
+// the hazard lights blink their indicators with routines. The frame step keeps the brake and
+// reverse lamps with the driving targets.
 //
 // The lenses stay steadily lit while a signal is on; what flashes on the vehicle is its
 // `Reting` light, and on the HUD the indicator.
 #include "core/GameManager.h"
 
 #include "core/ColorImg.h"
-#include "engine/animation/AnimationController.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Show.h"
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/SndPlayer.h"
+#include "vehicle/VehicleLamp.h"
 #include "vehicle/VehicleSound.h"
-#include "vehicle/VehicleWiper.h"
-#include "vehicle/WiperPark.h"
 
 #include <initializer_list>
+
+// The class-wide headlight flag lives with the vehicle's lamps; the controller names it.
+bool& GameManager::LampuOn = VehicleLamp::LampuOn;
 
 namespace {
 
@@ -31,10 +34,6 @@ constexpr float kBlinkHalf = 0.2f;
 // ColorImg indices of the dashboard's two looks.
 constexpr int kDayColors = 0;
 constexpr int kNightColors = 1;
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // The rig gives every optional lens a dummy renderer; a reference left empty on a hand-made
 // vehicle is skipped rather than taken down with it.
@@ -50,7 +49,39 @@ void Paint(engine::Image* indicator, const engine::Color& color) {
 
 }  // namespace
 
-void GameManager::ReflectCockpit(engine::Reflector<GameManager>& r) {
+void GameManager::ReflectLamps(engine::Reflector<GameManager>& r) {
+    r.field("vehicleLamp", &GameManager::vehicleLamp);
+    r.field("LampuJauh", &GameManager::LampuJauh);
+    r.field("LampuNyalaDepan", &GameManager::LampuNyalaDepan);
+    r.field("LampuNyalaBelakang", &GameManager::LampuNyalaBelakang);
+    r.field("Reting", &GameManager::Reting);
+    r.field("LampuDepan", &GameManager::LampuDepan);
+    r.field("LampuBelakang", &GameManager::LampuBelakang);
+    r.field("LampuRetingKiri", &GameManager::LampuRetingKiri);
+    r.field("LampuRetingKanan", &GameManager::LampuRetingKanan);
+    r.field("LampuBelakangG", &GameManager::LampuBelakangG);
+    r.field("LampuRetingKiriG", &GameManager::LampuRetingKiriG);
+    r.field("LampuRetingKananG", &GameManager::LampuRetingKananG);
+    r.field("StroboLamp", &GameManager::StroboLamp);
+    r.field("StroboList", &GameManager::StroboList);
+    r.field("LampuMati", &GameManager::LampuMati);
+    r.field("LampuKuning", &GameManager::LampuKuning);
+    r.field("LampuPutih", &GameManager::LampuPutih);
+    r.field("LampuMerah", &GameManager::LampuMerah);
+    r.field("LampuStroboOff", &GameManager::LampuStroboOff);
+    r.field("LampuStroboOn", &GameManager::LampuStroboOn);
+    r.field("isShowing", &GameManager::isShowing);
+    r.field("isHazard", &GameManager::isHazard);
+    r.field("isKiri", &GameManager::isKiri);
+    r.field("isKanan", &GameManager::isKanan);
+    r.field("isStrobo", &GameManager::isStrobo);
+    r.field("IndRetingKiri", &GameManager::IndRetingKiri);
+    r.field("IndRetingKanan", &GameManager::IndRetingKanan);
+    r.field("IndLampu", &GameManager::IndLampu);
+    r.field("IndLampuJauh", &GameManager::IndLampuJauh);
+    r.field("originalColor", &GameManager::originalColor);
+    r.field("activeColor", &GameManager::activeColor);
+    r.field("yellowColor", &GameManager::yellowColor);
     r.operation("TombolLampuUtama", &GameManager::TombolLampuUtama);
     r.operation("TombolLampuJauh", &GameManager::TombolLampuJauh);
     r.operation("TombolLampuJauhMati", &GameManager::TombolLampuJauhMati);
@@ -65,21 +96,38 @@ void GameManager::ReflectCockpit(engine::Reflector<GameManager>& r) {
     r.operation("BlinkKanan", &GameManager::BlinkKanan);
     r.operation("BlinkHazard", &GameManager::BlinkHazard);
     r.operation("TombolLampuStrobo", &GameManager::TombolLampuStrobo);
-    r.operation("TombolHorn", &GameManager::TombolHorn);
-    r.operation("TombolSpecialHorn", &GameManager::TombolSpecialHorn);
-    r.operation("TombolWiper", &GameManager::TombolWiper);
-    r.operation("BukaPintuKiri", &GameManager::BukaPintuKiri);
-    r.operation("BukaPintuKanan", &GameManager::BukaPintuKanan);
-    r.operation("BukaPintuAtas", &GameManager::BukaPintuAtas);
-    r.operation("BukaPintuBawah", &GameManager::BukaPintuBawah);
 }
 
-// ---- lamps -------------------------------------------------------------------------------
+void GameManager::StartLamps() {
+    // The indicators' idle colour is the one the scene gave the left turn indicator.
+    if (IndRetingKiri) originalColor = IndRetingKiri->color;
+    if (player) vehicleLamp = player->GetComponent<VehicleLamp>();
+    if (!vehicleLamp) return;
+    LampuJauh = vehicleLamp->LampuJauh;
+    LampuNyalaDepan = vehicleLamp->LampuNyalaDepan;
+    LampuNyalaBelakang = vehicleLamp->LampuNyalaBelakang;
+    LampuDepan = vehicleLamp->LampuDepan;
+    LampuBelakang = vehicleLamp->LampuBelakang;
+    LampuRetingKiri = vehicleLamp->LampuRetingKiri;
+    LampuRetingKanan = vehicleLamp->LampuRetingKanan;
+    LampuBelakangG = vehicleLamp->LampuBelakangG;
+    LampuRetingKiriG = vehicleLamp->LampuRetingKiriG;
+    LampuRetingKananG = vehicleLamp->LampuRetingKananG;
+    StroboLamp = vehicleLamp->StroboLamp;
+    StroboList = vehicleLamp->StroboList;
+    LampuMati = vehicleLamp->LampuMati;
+    LampuKuning = vehicleLamp->LampuKuning;
+    LampuPutih = vehicleLamp->LampuPutih;
+    LampuMerah = vehicleLamp->LampuMerah;
+    LampuStroboOff = vehicleLamp->LampuStroboOff;
+    LampuStroboOn = vehicleLamp->LampuStroboOn;
+    Reting = vehicleLamp->Reting;
+}
 
 void GameManager::TombolLampuUtama() {
     isShowing = !isShowing;
-    Show(LampuNyalaDepan, isShowing);
-    Show(LampuNyalaBelakang, isShowing);
+    engine::Show(LampuNyalaDepan, isShowing);
+    engine::Show(LampuNyalaBelakang, isShowing);
     if (isShowing) {
         Wear({LampuDepan}, LampuPutih);
         Wear({LampuBelakang, LampuBelakangG}, LampuMerah);
@@ -97,23 +145,23 @@ void GameManager::TombolLampuUtama() {
 
 void GameManager::TombolLampuJauh() {
     Wear({LampuDepan}, LampuPutih);
-    Show(LampuJauh, true);
+    engine::Show(LampuJauh, true);
     // The high beam takes the low beam's place while it is held.
-    if (isShowing) Show(LampuNyalaDepan, false);
+    if (isShowing) engine::Show(LampuNyalaDepan, false);
     Paint(IndLampuJauh, activeColor);
     SndPlayer::playClick();
 }
 
 void GameManager::TombolLampuJauhMati() {
-    Show(LampuJauh, false);
+    engine::Show(LampuJauh, false);
     Paint(IndLampuJauh, originalColor);
     Wear({LampuDepan}, LampuOn ? LampuPutih : LampuMati);
-    if (isShowing) Show(LampuNyalaDepan, true);
+    if (isShowing) engine::Show(LampuNyalaDepan, true);
 }
 
 void GameManager::TombolLampuRem() {
     remNyala_ = true;
-    Show(LampuNyalaBelakang, true);
+    engine::Show(LampuNyalaBelakang, true);
     Wear({LampuBelakang, LampuBelakangG}, LampuMerah);
     if (vehicleAudio) vehicleAudio->BrakeDown();
 }
@@ -124,10 +172,10 @@ void GameManager::TombolLampuRemMati() {
     // have been switched on and off once.
     remNyala_ = false;
     if (LampuOn) {
-        Show(LampuNyalaBelakang, true);
+        engine::Show(LampuNyalaBelakang, true);
         Wear({LampuBelakang, LampuBelakangG}, LampuMerah);
     } else {
-        Show(LampuNyalaBelakang, false);
+        engine::Show(LampuNyalaBelakang, false);
         Wear({LampuBelakang, LampuBelakangG}, LampuMati);
     }
     if (vehicleAudio) {
@@ -152,7 +200,7 @@ void GameManager::TombolLampuMundurMati() {
 // change of a target acts, and only when the lamp is not already in that state: the HUD
 // pedals also call the buttons' operations themselves, and the brake sound must start and
 // the release burst play once per press.
-void GameManager::CockpitFrame() {
+void GameManager::LampsFrame() {
     const bool braking = GameInput::brakeAmount > 0.0f;
     if (braking != remTarget_) {
         remTarget_ = braking;
@@ -175,10 +223,10 @@ void GameManager::TombolLampuKiri() {
     isKiri = !isKiri;
     if (wasOn) {
         Wear({LampuRetingKiri, LampuRetingKiriG}, LampuMati);
-        Show(Reting, false);
+        engine::Show(Reting, false);
     } else {
         Wear({LampuRetingKiri, LampuRetingKiriG}, LampuKuning);
-        Show(Reting, true);
+        engine::Show(Reting, true);
         StartRoutine(BlinkKiri());
         // One signal at a time: the others' routines end at their next cycle.
         isKanan = false;
@@ -194,10 +242,10 @@ void GameManager::TombolLampuKanan() {
     isKanan = !isKanan;
     if (wasOn) {
         Wear({LampuRetingKanan, LampuRetingKananG}, LampuMati);
-        Show(Reting, false);
+        engine::Show(Reting, false);
     } else {
         Wear({LampuRetingKanan, LampuRetingKananG}, LampuKuning);
-        Show(Reting, true);
+        engine::Show(Reting, true);
         StartRoutine(BlinkKanan());
         isHazard = false;
         isKiri = false;
@@ -209,14 +257,14 @@ void GameManager::TombolLampuKanan() {
 void GameManager::TombolLampuHazard() {
     isHazard = !isHazard;
     if (isHazard) {
-        Show(Reting, true);
+        engine::Show(Reting, true);
         Wear({LampuRetingKiri, LampuRetingKanan, LampuRetingKiriG, LampuRetingKananG}, LampuKuning);
         StartRoutine(BlinkHazard());
         isKiri = false;
         isKanan = false;
         StartRoutine(BlinkLampuReting(++retingGeneration_));
     } else {
-        Show(Reting, false);
+        engine::Show(Reting, false);
         Wear({LampuRetingKiri, LampuRetingKanan, LampuRetingKiriG, LampuRetingKananG}, LampuMati);
     }
     SndPlayer::playClick();
@@ -228,7 +276,7 @@ void GameManager::RetingLamps(bool lit) {
     engine::Material* lens = lit ? LampuKuning : LampuMati;
     if (isHazard || isKiri) Wear({LampuRetingKiri, LampuRetingKiriG}, lens);
     if (isHazard || isKanan) Wear({LampuRetingKanan, LampuRetingKananG}, lens);
-    Show(Reting, lit);
+    engine::Show(Reting, lit);
 }
 
 // Blinks the vehicle's lamps in step with the indicator routine started beside it. One lamp
@@ -277,56 +325,10 @@ engine::Routine GameManager::BlinkHazard() {
     }
 }
 
-// ---- strobe, horns, wipers, doors --------------------------------------------------------
+// ---- strobe ------------------------------------------------------------------------------
 
 void GameManager::TombolLampuStrobo() {
     isStrobo = !isStrobo;
     // The strobe's flip-book follows the material it finds on the lamp.
     Wear({StroboLamp, StroboList}, isStrobo ? LampuStroboOn : LampuStroboOff);
-}
-
-void GameManager::TombolHorn() {
-    if (vehicleAudio) vehicleAudio->DoHorn();
-}
-
-void GameManager::TombolSpecialHorn() {
-    if (vehicleAudio) vehicleAudio->DoSpecial();
-}
-
-void GameManager::TombolWiper() {
-    isWiper = !isWiper;
-    // A vehicle without wipers keeps the flag and shows nothing. Switched off, the blades
-    // finish their sweep and stop parked rather than where the switch caught them.
-    if (vehicleWiper) {
-        for (engine::AnimationController* blade : {animWiperKiri, animWiperKanan}) {
-            if (!blade) continue;
-            if (isWiper) {
-                WiperPark::Run(blade->gameObject());
-            } else {
-                WiperPark::Stop(blade->gameObject());
-            }
-        }
-        Show(SuaraWiper, isWiper);
-    }
-    SndPlayer::playClick();
-}
-
-void GameManager::BukaPintuKiri() {
-    rotateKiri = !rotateKiri;
-    SndPlayer::playClick();
-}
-
-void GameManager::BukaPintuKanan() {
-    rotateKanan = !rotateKanan;
-    SndPlayer::playClick();
-}
-
-void GameManager::BukaPintuAtas() {
-    rotateAtas = !rotateAtas;
-    SndPlayer::playClick();
-}
-
-void GameManager::BukaPintuBawah() {
-    rotateBawah = !rotateBawah;
-    SndPlayer::playClick();
 }

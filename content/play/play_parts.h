@@ -1,0 +1,58 @@
+// The parts the Play scene writer assembles (content/play/PlayScene.cpp), one file each:
+//
+//   play_topbar.cpp    the bar along the top: home, hide controls, route, wallet, pay, cameras
+//   play_controls.cpp  the driving controls: wheel or steering buttons, gauges, dashboard
+//                      lamps, gear selector, pedals, warnings, context buttons
+//   play_cockpit.cpp   the cockpit keys above the wheel: lamps, signals, wiper, horns, doors
+//   play_dialogs.cpp   the cards: finish, fuel limit, shop, no ad, and the tile edge's go-on
+//   play_loading.cpp   the screen fade and the loading screen with its bar
+//
+// Each fills in the drive controller's fields for what it builds. UI positions are reference
+// pixels from the bottom-left corner of the parent, y up.
+#pragma once
+#include "content/play/HudPictures.h"
+#include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+
+#include <string>
+#include <vector>
+
+class GameManager;
+
+namespace world {
+
+// A plain object at `position` (metres, local to `parent`; a root when `parent` is null).
+inline engine::GameObject& Object(const std::string& name, engine::GameObject* parent, engine::Vec3 position = {}) {
+    engine::GameObject& o = engine::GameObject::Create(name, parent ? &parent->transform() : nullptr);
+    o.transform().setLocalPosition(position);
+    return o;
+}
+
+// The top bar on the HUD canvas `hud`; the camera buttons call the rig on `cameraObject`.
+void WriteTopBar(engine::GameObject& hud, engine::GameObject& controller, engine::GameObject& cameraObject,
+                 GameManager& gm, const HudPictures& pics);
+
+// The driving controls under "PanelKontrol" on `hud`; the pedals and steering buttons write
+// the targets on `input` (the GameInput object), the rest calls the controller.
+void WriteDrivingControls(engine::GameObject& hud, engine::GameObject& input, engine::GameObject& controller,
+                          GameManager& gm, const HudPictures& pics);
+
+// The cockpit keys under `controls`, and the lamp switching added to its brake and reverse
+// pedals and the night colours to its gauge faces (so after those are built).
+void WriteCockpitControls(engine::GameObject& controls, engine::GameObject& controller, const HudPictures& pics);
+
+// The "Dialogs" canvas with the finish, fuel-limit, shop and no-ad cards, added to `roots`.
+void WriteDialogs(std::vector<const engine::GameObject*>& roots, engine::GameObject& controller, GameManager& gm,
+                  const HudPictures& pics);
+
+// The tile edge's go-on card on its own canvas above the fade, added to `roots`.
+void WriteTileEdgeDialog(std::vector<const engine::GameObject*>& roots, engine::GameObject& controller,
+                         GameManager& gm, const HudPictures& pics);
+
+// The screen fade, added to `roots`: opaque until the drive's start fades it.
+void WriteScreenFade(std::vector<const engine::GameObject*>& roots, GameManager& gm);
+
+// The loading screen over everything, with its progress bar, added to `roots`.
+void WriteLoadingScreen(std::vector<const engine::GameObject*>& roots, GameManager& gm);
+
+}  // namespace world

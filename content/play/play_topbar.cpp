@@ -1,0 +1,53 @@
+// The top bar of the driving HUD: home and hide-controls keys on the left, the route (origin
+// → destination), the wallet and the trip pay, and the four camera keys on the right.
+#include "content/common/UiKit.h"
+#include "content/play/play_parts.h"
+#include "core/GameManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using engine::GameObject;
+using engine::TextAlignment;
+
+namespace world {
+
+void WriteTopBar(GameObject& hud, GameObject& controller, GameObject& cameraObject, GameManager& gm,
+                 const HudPictures& pics) {
+    GameObject& top = ui::Rect("PanelTopMenu", hud, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 108});
+    ui::Fill(top, ui::kPanel).raycastTarget = false;
+    gm.PanelTopMenu = &top;
+    ui::KeyButton("TombolHome", top, {12, 10}, {88, 88}, pics.key, "Menu", 24, &controller, "GameManager.TombolHome");
+    ui::KeyButton("TombolSembunyi", top, {112, 10}, {88, 88}, pics.key, "Sembunyi", 14, &controller,
+                  "GameManager.SembunyiKontrol");
+
+    GameObject& route = ui::At("Route", top, {212, 10}, {340, 88});
+    gm.Origin = &ui::Label(ui::At("Origin", route, {0, 0}, {150, 88}), "", 28, TextAlignment::MiddleRight, true, "Text");
+    ui::Label(ui::At("Arrow", route, {150, 0}, {40, 88}), "\u2192", 30);
+    gm.Destination =
+        &ui::Label(ui::At("Destination", route, {190, 0}, {150, 88}), "", 28, TextAlignment::MiddleLeft, true, "Text");
+
+    GameObject& wallet = ui::At("Wallet", top, {560, 10}, {170, 88});
+    ui::Label(ui::At("Caption", wallet, {0, 48}, {170, 34}), "Uang", 20, TextAlignment::MiddleLeft, false);
+    gm.Uang = &ui::Label(ui::At("Amount", wallet, {0, 8}, {170, 42}), "", 30, TextAlignment::MiddleLeft, true, "Text");
+    GameObject& pay = ui::At("Pay", top, {740, 10}, {130, 88});
+    ui::Label(ui::At("Caption", pay, {0, 48}, {130, 34}), "Gaji", 20, TextAlignment::MiddleLeft, false);
+    gm.gaji = &ui::Label(ui::At("Amount", pay, {0, 8}, {130, 42}), "0", 30, TextAlignment::MiddleLeft, true, "Text");
+
+    // Camera keys, left to right: driver's seat, chase, orbit, next mode; the last ends 12
+    // pixels from the right edge.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* operation;
+    } cameraButtons[] = {{"CameraSopir", "Sopir", "CameraController.CameraSopir"},
+                         {"CameraFollow", "Ikut", "CameraController.CameraFollow"},
+                         {"CameraOrbit", "Orbit", "CameraController.CameraOrbit"},
+                         {"CameraNext", "Ganti", "CameraController.NextCameraMode"}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = cameraButtons[i];
+        ui::KeyButton(c.name, top, {1268.0f - 88.0f - 100.0f * static_cast<float>(3 - i), 10}, {88, 88}, pics.key,
+                      c.text, 22.0f, &cameraObject, c.operation);
+    }
+}
+
+}  // namespace world

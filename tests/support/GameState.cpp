@@ -1,0 +1,28 @@
+#include "support/GameState.h"
+
+#include "core/Keuangan.h"
+#include "tools/GridBox.h"
+#include "vehicle/GameInput.h"
+#include "vehicle/Setir.h"
+#include "vehicle/SndPlayer.h"
+#include "vehicle/VehicleLamp.h"
+
+float& SetirTestAccess::angle() { return Setir::wheelAngle; }
+
+namespace test {
+
+void ResetGameState() {
+    Keuangan::startingCurrency = 5000;
+    Keuangan::currency = 0;
+    GameInput::accelAmount = 0;
+    GameInput::steerAmount = 0;
+    GameInput::brakeAmount = 0;
+    GameInput::handbrakeAmount = 0;
+    SetirTestAccess::angle() = 0;
+    Setir::maxAngle = 500;
+    VehicleLamp::LampuOn = false;
+    SndPlayer::current = nullptr;
+    GridBox::changed = false;
+}
+
+}  // namespace test
