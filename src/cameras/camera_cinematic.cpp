@@ -12,6 +12,8 @@
 #include "engine/time/Time.h"
 #include "vehicle/VehicleView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 #include <vector>
 

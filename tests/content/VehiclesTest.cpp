@@ -45,6 +45,7 @@
 #include "PictureStage.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -254,8 +255,10 @@ TEST(Vehicles, EachTemplateCarriesItsRigWiredToItsOwnParts) {
         const auto& controller = On<engine::VehicleController>(*t);
         const engine::VehicleSettings& tuning = world::VehicleTuning(static_cast<int>(index));
         const engine::RefWriter noRefs = [](const engine::Object*) { return engine::Json(); };
-        EXPECT_EQ(engine::ValueCodec<engine::VehicleSettings>::Save(controller.settings, noRefs),
-                  engine::ValueCodec<engine::VehicleSettings>::Save(tuning, noRefs));
+        engine::Json saved, expected;
+        engine::ValueCodec<engine::VehicleSettings>::Save(controller.settings, saved, noRefs);
+        engine::ValueCodec<engine::VehicleSettings>::Save(tuning, expected, noRefs);
+        EXPECT_EQ(saved, expected);
         EXPECT_EQ(t->GetComponent<engine::RigidBody>()->mass(), tuning.chassis.mass);
         EXPECT_FLOAT_EQ(sound.idlePitch, tuning.engine.idleRpm / 750.0f);
 

@@ -144,7 +144,11 @@ struct Member {
 };
 
 template <class V, class Get, class Set> Member ValueMember(Get get, Set set) {
-    return {[get] { return ValueCodec<V>::Save(get(), {}); },
+    return {[get] {
+                Json out;
+                ValueCodec<V>::Save(get(), out, {});
+                return out;
+            },
             [set](const Json& j, std::string& error) {
                 V v{};
                 if (!ValueCodec<V>::Load(v, j, {}, error)) return false;

@@ -6,8 +6,9 @@
 
 namespace engine {
 
+using Json = nlohmann::json;
+
 bool JsonInput::Parse(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth) {
-    using Json = nlohmann::json;
     bool tooDeep = false;
     // `depth` is the number of lists and objects around the one that starts: 0 for the
     // outermost. Anything deeper than the limit is dropped as it is read, so it is never

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -50,6 +52,23 @@ Json TypeInfo::SaveFields(const void* self, const RefWriter& refs) const {
     Json out = Json::object();
     for (const FieldInfo& f : fields_) out[f.name] = f.save(self, refs);
     return out;
+}
+
+void detail::SaveStruct(const TypeInfo& info, const void* self, Json& out, const RefWriter& w) {
+    out = info.SaveFields(self, w);
+}
+
+std::function<Json(const void*, const RefWriter&)> detail::ReturningSave(SaveInto save) {
+    return [save = std::move(save)](const void* self, const RefWriter& w) {
+        Json out;
+        save(self, out, w);
+        return out;
+    };
+}
+
+std::function<Json(const void*, const RefWriter&)> detail::ShiftedSave(
+    std::function<Json(const void*, const RefWriter&)> save, const void* (*up)(const void*)) {
+    return [save = std::move(save), up](const void* self, const RefWriter& w) { return save(up(self), w); };
 }
 
 void TypeInfo::CopyFields(void* dst, const void* src, const RefMap& map) const {
@@ -218,10 +237,92 @@ bool ReadFloats(const Json& j, float* out, int n, std::string& error) {
     return true;
 }
 
-Json WriteFloats(const float* in, int n) {
-    Json out = Json::array();
+void WriteFloats(const float* in, int n, Json& out) {
+    out = Json::array();
     for (int i = 0; i < n; ++i) out.push_back(in[i]);
-    return out;
+}
+
+bool FitsRange(const Json& j, std::int64_t min, std::uint64_t max) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= max;
+    const std::int64_t n = j.get<std::int64_t>();
+    if (n < 0) return n >= min;
+    return static_cast<std::uint64_t>(n) <= max;
+}
+
+void PutBool(Json& out, bool v) { out = v; }
+void PutSigned(Json& out, std::int64_t v) { out = v; }
+void PutUnsigned(Json& out, std::uint64_t v) { out = v; }
+void PutFloat(Json& out, double v) { out = v; }
+void PutString(Json& out, const std::string& v) { out = v; }
+void PutList(Json& out) { out = Json::array(); }
+
+void PutBytes(Json& out, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out = Json::binary(std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+Json& Append(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
+bool GetBool(const Json& j, bool& v, std::string& e) {
+    if (!j.is_boolean()) { e = "expected true or false, got " + KindOf(j); return false; }
+    v = j.get<bool>();
+    return true;
+}
+
+bool GetSigned(const Json& j, std::int64_t min, std::int64_t max, const char* expected, const char* what,
+               std::int64_t& v, std::string& e) {
+    if (!j.is_number_integer()) { e = std::string("expected ") + expected + ", got " + KindOf(j); return false; }
+    if (!FitsRange(j, min, static_cast<std::uint64_t>(max))) { e = j.dump() + " is out of range for " + what; return false; }
+    v = j.get<std::int64_t>();
+    return true;
+}
+
+bool GetUnsigned(const Json& j, std::uint64_t max, const char* expected, const char* what, std::uint64_t& v,
+                 std::string& e) {
+    if (!j.is_number_integer()) { e = std::string("expected ") + expected + ", got " + KindOf(j); return false; }
+    if (!FitsRange(j, 0, max)) { e = j.dump() + " is out of range for " + what; return false; }
+    v = j.get<std::uint64_t>();
+    return true;
+}
+
+namespace {
+template <class F> bool GetFinite(const Json& j, F& v, std::string& e) {
+    if (!j.is_number()) { e = "expected a number, got " + KindOf(j); return false; }
+    const F value = j.get<F>();   // a double too large for a float becomes infinite
+    if (!std::isfinite(value)) { e = "numbers must be finite, got " + j.dump(); return false; }
+    v = value;
+    return true;
+}
+}  // namespace
+
+bool GetFloat(const Json& j, float& v, std::string& e) { return GetFinite(j, v, e); }
+bool GetDouble(const Json& j, double& v, std::string& e) { return GetFinite(j, v, e); }
+
+bool GetString(const Json& j, std::string& v, std::string& e) {
+    if (!j.is_string()) { e = "expected a string, got " + KindOf(j); return false; }
+    v = j.get<std::string>();
+    return true;
+}
+
+bool IsNull(const Json& j) { return j.is_null(); }
+bool IsList(const Json& j) { return j.is_array(); }
+std::size_t ListSize(const Json& j) { return j.size(); }
+const Json& ListItem(const Json& j, std::size_t i) { return j[i]; }
+
+bool GetBytes(const Json& j, const std::uint8_t*& data, std::size_t& size) {
+    if (!j.is_binary()) return false;
+    const auto& bytes = j.get_binary();
+    data = bytes.data();
+    size = bytes.size();
+    return true;
+}
+
+void SaveReference(const Object* v, Json& out, const RefWriter& w) {
+    if (v) out = w(v);
+    else out = nullptr;
 }
 
 Object* ConvertReference(Object* target, bool (*matches)(Object*), bool isTransform, bool isGameObject) {
@@ -248,7 +349,7 @@ Object* ConvertReference(Object* target, bool (*matches)(Object*), bool isTransf
 
 }  // namespace detail
 
-Json ValueCodec<Quat>::Save(const Quat& q, const RefWriter&) { return Json::array({q.x, q.y, q.z, q.w}); }
+void ValueCodec<Quat>::Save(const Quat& q, Json& out, const RefWriter&) { out = Json::array({q.x, q.y, q.z, q.w}); }
 
 bool ValueCodec<Quat>::Load(Quat& q, const Json& j, const RefReader&, std::string& e) {
     if (j.is_object() && j.contains("euler") && j.size() == 1) {
@@ -274,7 +375,7 @@ bool ValueCodec<Quat>::Load(Quat& q, const Json& j, const RefReader&, std::strin
     return true;
 }
 
-Json ValueCodec<Color>::Save(const Color& c, const RefWriter&) { return Json::array({c.r, c.g, c.b, c.a}); }
+void ValueCodec<Color>::Save(const Color& c, Json& out, const RefWriter&) { out = Json::array({c.r, c.g, c.b, c.a}); }
 
 bool ValueCodec<Color>::Load(Color& c, const Json& j, const RefReader&, std::string& e) {
     float v[4] = {0, 0, 0, 1};

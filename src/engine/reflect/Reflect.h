@@ -12,13 +12,19 @@
 // quaternions (or {"euler": [x, y, z]} on input), [r, g, b, a] colours, enums as their
 // integer value, lists as arrays, nested structs as objects, and references through a
 // RefReader / RefWriter that the file format supplies ({"ref": id}, {"asset": "path"}).
+//
+// This header sees json only as a forward declaration (json_fwd.hpp): nearly every source file
+// includes it, and the full json header costs more to parse than most of them. Every codec
+// below reaches a json value through the out-of-line helpers of namespace detail (Reflect.cpp)
+// and writes into a json value handed to it, never makes one. A file that builds or reads json
+// values itself includes <nlohmann/json.hpp>.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Routine.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cmath>
@@ -164,71 +170,111 @@ template <class T> struct IsArray : std::false_type {};
 template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type {};
 
 bool ReadFloats(const Json& j, float* out, int n, std::string& error);
-Json WriteFloats(const float* in, int n);
+void WriteFloats(const float* in, int n, Json& out);
 std::string KindOf(const Json& j);
 // Lists of plain numbers longer than this are saved as raw bytes (0: never). Set by the
 // scene writer while it saves.
 inline thread_local std::size_t bulkThreshold = 0;
 Object* ConvertReference(Object* target, bool (*matches)(Object*), bool isTransform, bool isGameObject);
 
-// True when the whole number in `j` fits in I; a number that does not would wrap silently.
+// True when the whole number in `j` lies in [min, max]; a number that does not would wrap silently.
+bool FitsRange(const Json& j, std::int64_t min, std::uint64_t max);
 template <class I> bool FitsInteger(const Json& j) {
     using Limits = std::numeric_limits<I>;
-    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
-    const std::int64_t n = j.get<std::int64_t>();
-    if (n < 0) return n >= static_cast<std::int64_t>(Limits::min());
-    return static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(Limits::max());
+    return FitsRange(j, static_cast<std::int64_t>(Limits::min()), static_cast<std::uint64_t>(Limits::max()));
 }
+
+// What the codecs need of a json value, out of line. `what` names the field kind in the
+// out-of-range message ("this field", "this enum").
+void PutBool(Json& out, bool v);
+void PutSigned(Json& out, std::int64_t v);
+void PutUnsigned(Json& out, std::uint64_t v);
+void PutFloat(Json& out, double v);
+void PutString(Json& out, const std::string& v);
+void PutBytes(Json& out, const void* data, std::size_t size);
+void PutList(Json& out);
+Json& Append(Json& list);   // a new null item at the end of the list
+bool GetBool(const Json& j, bool& v, std::string& e);
+bool GetSigned(const Json& j, std::int64_t min, std::int64_t max, const char* expected, const char* what,
+               std::int64_t& v, std::string& e);
+bool GetUnsigned(const Json& j, std::uint64_t max, const char* expected, const char* what, std::uint64_t& v,
+                 std::string& e);
+bool GetFloat(const Json& j, float& v, std::string& e);
+bool GetDouble(const Json& j, double& v, std::string& e);
+bool GetString(const Json& j, std::string& v, std::string& e);
+bool IsNull(const Json& j);
+bool IsList(const Json& j);
+std::size_t ListSize(const Json& j);
+const Json& ListItem(const Json& j, std::size_t i);
+// The bytes of a binary value (the side files of scene files); false when `j` is not binary.
+bool GetBytes(const Json& j, const std::uint8_t*& data, std::size_t& size);
+void SaveReference(const Object* v, Json& out, const RefWriter& w);
+void SaveStruct(const TypeInfo& info, const void* self, Json& out, const RefWriter& w);
+
+// Whole numbers of any width through the 64-bit helpers.
+template <class I> bool GetInteger(const Json& j, const char* expected, const char* what, I& v, std::string& e) {
+    using Limits = std::numeric_limits<I>;
+    if constexpr (std::is_signed_v<I>) {
+        std::int64_t n = 0;
+        if (!GetSigned(j, Limits::min(), Limits::max(), expected, what, n, e)) return false;
+        v = static_cast<I>(n);
+    } else {
+        std::uint64_t n = 0;
+        if (!GetUnsigned(j, Limits::max(), expected, what, n, e)) return false;
+        v = static_cast<I>(n);
+    }
+    return true;
+}
+template <class I> void PutInteger(Json& out, I v) {
+    if constexpr (std::is_signed_v<I>) PutSigned(out, v);
+    else PutUnsigned(out, v);
+}
+
+// FieldInfo::save hands back a json value; the codecs write into one. These make the first
+// from the second out of line, so no template here returns a json value.
+using SaveInto = std::function<void(const void* self, Json& out, const RefWriter&)>;
+std::function<Json(const void*, const RefWriter&)> ReturningSave(SaveInto save);
+// A base type's save, reached from the derived type's pointer through `up`.
+std::function<Json(const void*, const RefWriter&)> ShiftedSave(std::function<Json(const void*, const RefWriter&)> save,
+                                                              const void* (*up)(const void*));
 }  // namespace detail
 
 template <> struct ValueCodec<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static constexpr bool refs = false;
-    static Json Save(const bool& v, const RefWriter&) { return v; }
-    static bool Load(bool& v, const Json& j, const RefReader&, std::string& e) {
-        if (!j.is_boolean()) { e = "expected true or false, got " + detail::KindOf(j); return false; }
-        v = j.get<bool>();
-        return true;
-    }
+    static void Save(const bool& v, Json& out, const RefWriter&) { detail::PutBool(out, v); }
+    static bool Load(bool& v, const Json& j, const RefReader&, std::string& e) { return detail::GetBool(j, v, e); }
 };
 
 template <class I>
 struct ValueCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static constexpr FieldKind kind = FieldKind::Int;
     static constexpr bool refs = false;
-    static Json Save(const I& v, const RefWriter&) { return v; }
+    static void Save(const I& v, Json& out, const RefWriter&) { detail::PutInteger(out, v); }
     static bool Load(I& v, const Json& j, const RefReader&, std::string& e) {
-        if (!j.is_number_integer()) { e = "expected a whole number, got " + detail::KindOf(j); return false; }
-        if (!detail::FitsInteger<I>(j)) { e = j.dump() + " is out of range for this field"; return false; }
-        v = j.get<I>();
-        return true;
+        return detail::GetInteger(j, "a whole number", "this field", v, e);
     }
 };
 
 template <class F> struct ValueCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static constexpr FieldKind kind = std::is_same_v<F, float> ? FieldKind::Float : FieldKind::Double;
     static constexpr bool refs = false;
-    static Json Save(const F& v, const RefWriter&) { return v; }
+    static_assert(std::is_same_v<F, float> || std::is_same_v<F, double>, "fields are float or double");
+    static void Save(const F& v, Json& out, const RefWriter&) { detail::PutFloat(out, v); }
     static bool Load(F& v, const Json& j, const RefReader&, std::string& e) {
-        if (!j.is_number()) { e = "expected a number, got " + detail::KindOf(j); return false; }
-        const F value = j.get<F>();   // a double too large for a float becomes infinite
-        if (!std::isfinite(value)) { e = "numbers must be finite, got " + j.dump(); return false; }
-        v = value;
-        return true;
+        if constexpr (std::is_same_v<F, float>) return detail::GetFloat(j, v, e);
+        else return detail::GetDouble(j, v, e);
     }
 };
 
 template <class E> struct ValueCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static constexpr bool refs = false;
-    static Json Save(const E& v, const RefWriter&) { return static_cast<long long>(v); }
+    static void Save(const E& v, Json& out, const RefWriter&) { detail::PutSigned(out, static_cast<long long>(v)); }
     static bool Load(E& v, const Json& j, const RefReader&, std::string& e) {
-        if (!j.is_number_integer()) { e = "expected an enum number, got " + detail::KindOf(j); return false; }
-        if (!detail::FitsInteger<std::underlying_type_t<E>>(j)) {
-            e = j.dump() + " is out of range for this enum";
-            return false;
-        }
-        v = static_cast<E>(j.get<std::underlying_type_t<E>>());
+        std::underlying_type_t<E> n{};
+        if (!detail::GetInteger(j, "an enum number", "this enum", n, e)) return false;
+        v = static_cast<E>(n);
         return true;
     }
 };
@@ -236,18 +282,14 @@ template <class E> struct ValueCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <> struct ValueCodec<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
     static constexpr bool refs = false;
-    static Json Save(const std::string& v, const RefWriter&) { return v; }
-    static bool Load(std::string& v, const Json& j, const RefReader&, std::string& e) {
-        if (!j.is_string()) { e = "expected a string, got " + detail::KindOf(j); return false; }
-        v = j.get<std::string>();
-        return true;
-    }
+    static void Save(const std::string& v, Json& out, const RefWriter&) { detail::PutString(out, v); }
+    static bool Load(std::string& v, const Json& j, const RefReader&, std::string& e) { return detail::GetString(j, v, e); }
 };
 
 template <int N, class V, FieldKind K> struct FloatsCodec {
     static constexpr FieldKind kind = K;
     static constexpr bool refs = false;
-    static Json Save(const V& v, const RefWriter&) { return detail::WriteFloats(&v[0], N); }
+    static void Save(const V& v, Json& out, const RefWriter&) { detail::WriteFloats(&v[0], N, out); }
     static bool Load(V& v, const Json& j, const RefReader&, std::string& e) { return detail::ReadFloats(j, &v[0], N, e); }
 };
 template <> struct ValueCodec<Vec2> : FloatsCodec<2, Vec2, FieldKind::Vec2> {};
@@ -257,14 +299,14 @@ template <> struct ValueCodec<Vec4> : FloatsCodec<4, Vec4, FieldKind::Vec4> {};
 template <> struct ValueCodec<Quat> {
     static constexpr FieldKind kind = FieldKind::Quat;
     static constexpr bool refs = false;
-    static Json Save(const Quat& q, const RefWriter&);
+    static void Save(const Quat& q, Json& out, const RefWriter&);
     static bool Load(Quat& q, const Json& j, const RefReader&, std::string& e);
 };
 
 template <> struct ValueCodec<Color> {
     static constexpr FieldKind kind = FieldKind::Color;
     static constexpr bool refs = false;
-    static Json Save(const Color& c, const RefWriter&);
+    static void Save(const Color& c, Json& out, const RefWriter&);
     static bool Load(Color& c, const Json& j, const RefReader&, std::string& e);
 };
 
@@ -272,9 +314,9 @@ template <> struct ValueCodec<Color> {
 template <class T> struct ValueCodec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static constexpr FieldKind kind = FieldKind::Reference;
     static constexpr bool refs = true;
-    static Json Save(T* const& v, const RefWriter& w) { return v ? w(v) : Json(nullptr); }
+    static void Save(T* const& v, Json& out, const RefWriter& w) { detail::SaveReference(v, out, w); }
     static bool Load(T*& v, const Json& j, const RefReader& r, std::string& e) {
-        if (j.is_null()) { v = nullptr; return true; }
+        if (detail::IsNull(j)) { v = nullptr; return true; }
         Object* target = nullptr;
         if (!r.read || !r.read(j, target, e)) {
             if (e.empty()) e = "this file cannot hold references";
@@ -307,42 +349,44 @@ template <class L> struct ValueCodec<L, std::enable_if_t<detail::IsVector<L>::va
     // std::vector<bool> packs its bits and has no contiguous storage to copy.
     static constexpr bool kBulk = (std::is_arithmetic_v<Elem> && !std::is_same_v<Elem, bool>) ||
                                   std::is_same_v<Elem, Vec2> || std::is_same_v<Elem, Vec3> || std::is_same_v<Elem, Vec4>;
-    static Json Save(const L& v, const RefWriter& w) {
+    static void Save(const L& v, Json& out, const RefWriter& w) {
         if constexpr (kBulk && detail::IsVector<L>::value) {
             if (detail::bulkThreshold > 0 && v.size() > detail::bulkThreshold) {
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
-                return Json::binary(std::vector<std::uint8_t>(bytes, bytes + v.size() * sizeof(Elem)));
+                detail::PutBytes(out, v.data(), v.size() * sizeof(Elem));
+                return;
             }
         }
-        Json out = Json::array();
-        for (const Elem& e : v) out.push_back(ValueCodec<Elem>::Save(e, w));
-        return out;
+        detail::PutList(out);
+        for (const Elem& e : v) ValueCodec<Elem>::Save(e, detail::Append(out), w);
     }
     static bool Load(L& v, const Json& j, const RefReader& r, std::string& e) {
         if constexpr (kBulk && detail::IsVector<L>::value) {
-            if (j.is_binary()) {
-                const auto& bytes = j.get_binary();
-                if (bytes.size() % sizeof(Elem) != 0) { e = "side file size is not a whole number of values"; return false; }
-                v.resize(bytes.size() / sizeof(Elem));
-                if (!bytes.empty()) std::memcpy(v.data(), bytes.data(), bytes.size());
+            const std::uint8_t* bytes = nullptr;
+            std::size_t size = 0;
+            if (detail::GetBytes(j, bytes, size)) {
+                if (size % sizeof(Elem) != 0) { e = "side file size is not a whole number of values"; return false; }
+                v.resize(size / sizeof(Elem));
+                if (size != 0) std::memcpy(v.data(), bytes, size);
                 return true;
             }
         }
-        if (!j.is_array()) { e = "expected a list, got " + detail::KindOf(j); return false; }
+        if (!detail::IsList(j)) { e = "expected a list, got " + detail::KindOf(j); return false; }
+        const std::size_t count = detail::ListSize(j);
         if constexpr (detail::IsArray<L>::value) {
-            if (j.size() != v.size()) { e = "expected a list of " + std::to_string(v.size()) + " values"; return false; }
+            if (count != v.size()) { e = "expected a list of " + std::to_string(v.size()) + " values"; return false; }
         }
         // Into a copy: a refused item leaves the whole list as it was.
         L out = v;
-        if constexpr (detail::IsVector<L>::value) out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        if constexpr (detail::IsVector<L>::value) out.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
             bool ok;
+            const Json& item = detail::ListItem(j, i);
             if constexpr (std::is_same_v<Elem, bool>) {
-                bool item = out[i];   // std::vector<bool> hands out proxies, not references
-                ok = ValueCodec<bool>::Load(item, j[i], r, e);
-                out[i] = item;
+                bool value = out[i];   // std::vector<bool> hands out proxies, not references
+                ok = ValueCodec<bool>::Load(value, item, r, e);
+                out[i] = value;
             } else {
-                ok = ValueCodec<Elem>::Load(out[i], j[i], r, e);
+                ok = ValueCodec<Elem>::Load(out[i], item, r, e);
             }
             if (!ok) { e = "item " + std::to_string(i) + ": " + e; return false; }
         }
@@ -362,7 +406,7 @@ struct ValueCodec<S, std::enable_if_t<detail::IsReflected<S>::value && !std::is_
     static constexpr FieldKind kind = FieldKind::Struct;
     static constexpr bool refs = true;  // decided per table at run time (MapRefs is cheap without)
     static const TypeInfo& Info();
-    static Json Save(const S& v, const RefWriter& w) { return Info().SaveFields(&v, w); }
+    static void Save(const S& v, Json& out, const RefWriter& w) { detail::SaveStruct(Info(), &v, out, w); }
     static bool Load(S& v, const Json& j, const RefReader& r, std::string& e);
     static void Map(S& v, const RefMap& m) { Info().MapRefs(&v, m); }
 };
@@ -375,9 +419,9 @@ public:
 
     template <class V> Reflector& field(std::string name, V T::*member) {
         FieldInfo f = MakeField<V>(std::move(name));
-        f.save = [member](const void* self, const RefWriter& w) {
-            return ValueCodec<V>::Save(static_cast<const T*>(self)->*member, w);
-        };
+        f.save = detail::ReturningSave([member](const void* self, Json& out, const RefWriter& w) {
+            ValueCodec<V>::Save(static_cast<const T*>(self)->*member, out, w);
+        });
         f.load = [member](void* self, const Json& j, const RefReader& r, std::string& e) {
             if (!self) {
                 V scratch{};
@@ -401,10 +445,10 @@ public:
     // A field read and written through a getter and a setter.
     template <class V, class G, class S> Reflector& property(std::string name, G getter, S setter) {
         FieldInfo f = MakeField<V>(std::move(name));
-        f.save = [getter](const void* self, const RefWriter& w) {
+        f.save = detail::ReturningSave([getter](const void* self, Json& out, const RefWriter& w) {
             V v = std::invoke(getter, static_cast<const T*>(self));
-            return ValueCodec<V>::Save(v, w);
-        };
+            ValueCodec<V>::Save(v, out, w);
+        });
         f.load = [getter, setter](void* self, const Json& j, const RefReader& r, std::string& e) {
             V v{};
             if (self) v = std::invoke(getter, static_cast<const T*>(self));
@@ -452,11 +496,10 @@ public:
         if constexpr (detail::IsReflected<B>::value) B::Reflect(rb);
         for (FieldInfo f : scratch.fields_) {
             if (info_.field(f.name)) continue;  // "enabled" is already there for behaviours
-            auto save = f.save;
             auto load = f.load;
             auto copy = f.copy;
             auto mapRefs = f.mapRefs;
-            f.save = [save](const void* self, const RefWriter& w) { return save(Up<B>(self), w); };
+            f.save = detail::ShiftedSave(std::move(f.save), [](const void* self) -> const void* { return Up<B>(self); });
             f.load = [load](void* self, const Json& j, const RefReader& r, std::string& e) {
                 return load(self ? Up<B>(self) : nullptr, j, r, e);
             };

@@ -384,9 +384,9 @@ void Emit(const GameObject& o, const GameObject* parent, WriteIds& w, const RefW
     if (!o.activeSelf()) j["active"] = false;
     if (parent) j["parent"] = w.ids[parent];
     const Transform& t = o.transform();
-    if (t.localPosition() != Vec3(0)) j["position"] = ValueCodec<Vec3>::Save(t.localPosition(), refs);
-    if (t.localRotation() != Quat(1, 0, 0, 0)) j["rotation"] = ValueCodec<Quat>::Save(t.localRotation(), refs);
-    if (t.localScale() != Vec3(1)) j["scale"] = ValueCodec<Vec3>::Save(t.localScale(), refs);
+    if (t.localPosition() != Vec3(0)) ValueCodec<Vec3>::Save(t.localPosition(), j["position"], refs);
+    if (t.localRotation() != Quat(1, 0, 0, 0)) ValueCodec<Quat>::Save(t.localRotation(), j["rotation"], refs);
+    if (t.localScale() != Vec3(1)) ValueCodec<Vec3>::Save(t.localScale(), j["scale"], refs);
     Json comps = Json::array();
     for (const auto& c : o.components()) {
         if (c.get() == &t) continue;

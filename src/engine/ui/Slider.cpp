@@ -5,6 +5,8 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiRect.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include "engine/app/Log.h"
 #include "engine/scene/Component.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <atomic>
