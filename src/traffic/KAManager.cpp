@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,12 +41,30 @@ bool KAManager::closed() const {
     return false;
 }
 
+void KAManager::OnStart() {
+    before_ = transform().position();
+    placed_ = true;
+}
+
+void KAManager::OnPhysicsStep() {
+    before_ = transform().position();
+    placed_ = true;
+}
+
 void KAManager::OnZoneEnter(engine::Collider& other) {
     engine::GameObject& marker = other.gameObject();
     const bool closeMarker = marker.CompareTag(kCloseTag);
     if (!closeMarker && !marker.CompareTag(kOpenTag)) return;
     if (Count(marker, +1) != 1) return;   // another of the train's colliders is already in
     Take(marker);
+    // The events come after the step's move: the move tells whether the train runs toward
+    // the road (from the marker to its crossing) or away from it.
+    if (placed_ && Alive(Parent)) {
+        const engine::Vec3 moved = transform().position() - before_;
+        const engine::Vec3 toRoad = Parent->transform().position() - marker.transform().position();
+        const float along = glm::dot(moved, toRoad);
+        if (glm::dot(moved, moved) > 1e-8f && std::abs(along) > 1e-6f) Maju = (along > 0) == closeMarker;
+    }
     // Forward: close at the close marker, open at the open one; backward the other way round.
     if (Maju == closeMarker) {
         Close();

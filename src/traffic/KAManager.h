@@ -3,10 +3,13 @@
 // after it, seen in the train's forward direction. Sits on the train.
 //
 // Running forward (`Maju`), the train closes the crossing at the close marker and opens it
-// at the open marker; leaving the open marker marks it as running backward, so on its way
-// back it closes the crossing at the open marker and opens it at the close marker, and
-// leaving the close marker marks it as running forward again. A line has one train that
-// shuttles between its ends, so the marker left last always tells the way it runs.
+// at the open marker; running backward it closes the crossing at the open marker and opens
+// it at the close marker. The way it runs is read from its motion when it meets a marker:
+// moving from the marker toward its crossing is running toward the road. A train standing
+// still as it meets one (placed inside a marker) goes by the marker it left last: leaving
+// the open marker marks it as running backward, leaving the close marker as running
+// forward. So a train that starts between the markers, or runs backward first, still closes
+// the crossing before it reaches the road and opens it after.
 //
 // Closing: both arms play "KAclose" (lowering), the bell on the first arm rings, the
 // crossing's Sensor (the stop markers, tag "LampuMerah", the road traffic halts at) shows.
@@ -14,12 +17,12 @@
 //
 // Crossing layout: the crossing object's children by index 1 first arm, 2 second arm,
 // 3 Sensor (0 is not used here); both markers are children of their crossing, so every
-// event names its own crossing. The train takes the crossing of each marker it meets, so an
-// event that comes before any close marker was passed forward (a train starting between
-// the markers, or running backward first) works that marker's crossing instead of nothing.
-// Closing a closed crossing or opening an open one changes nothing: the arms do not jump
-// and the bell does not start over. A marker without a crossing is ignored.
+// event names its own crossing, and the train takes the crossing of each marker it meets
+// (also before it ever passed a close marker forward). Closing a closed crossing or opening
+// an open one changes nothing: the arms do not jump and the bell does not start over. A
+// marker without a crossing is ignored.
 #pragma once
+#include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
 
@@ -57,6 +60,10 @@ public:
     void OnZoneEnter(engine::Collider& other) override;
     void OnZoneExit(engine::Collider& other) override;
 
+protected:
+    void OnStart() override;
+    void OnPhysicsStep() override;
+
 private:
     void Take(engine::GameObject& marker);
     void Close();
@@ -66,4 +73,6 @@ private:
     int Count(engine::GameObject& marker, int change);
 
     std::vector<std::pair<engine::GameObject*, int>> inside_;
+    engine::Vec3 before_{0};   // the train's place before this physics step's move, world
+    bool placed_ = false;
 };
