@@ -70,6 +70,7 @@ private:
     void BuildStops(engine::GameObject& root);
     void BuildSites(TileGround& ground, engine::GameObject& root);
     void BuildRailway(TileGround& ground, engine::GameObject& root);
+    void BuildTrain(engine::GameObject& line, engine::Vec3 crossing, float south, float north);
     void BuildCountry(TileGround& ground, engine::GameObject& root);
     void BuildSigns(engine::GameObject& root);
 
