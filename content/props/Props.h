@@ -103,6 +103,13 @@ public:
     // Metre gauge (1.067 m); rail tops 0.4 m over the ground. Drawn in 25 m pieces sharing
     // their meshes; no collider.
     engine::GameObject& Rails(engine::GameObject& parent, engine::Vec3 from, engine::Vec3 to);
+    // A train "Kereta": a locomotive "Lokomotif" leading toward +z and `carriages` passenger
+    // carriages "Gerbong 1" … behind it, each a renderer, 2.9 m wide and 3.7 m over the rail
+    // tops. Origin at the rail tops under the middle of the whole train, TrainLength long
+    // (m); no collider (the one who moves it gives it one).
+    engine::GameObject& Train(engine::GameObject& parent, engine::Vec3 position, float heading, int carriages);
+    static float TrainLength(int carriages);
+    static constexpr float kTrainWidth = 2.9f, kTrainHeight = 3.7f;
     // A harbour: a concrete quay 60 m along x and 30 m deep, its sea edge facing +z, a
     // ferry ramp at the centre of that edge, a terminal shed and bollards; a box collider on
     // the quay so vehicles drive onto it.

@@ -138,6 +138,57 @@ void MakeArm(MeshBuilder& b, float length) {
     }
 }
 
+
+// The train (m, its own frame: running along z, origin at the rail tops under its middle).
+constexpr float kLocoLength = 15.0f, kCarLength = 20.0f, kCoupling = 1.0f;
+constexpr float kTrainWidth = Props::kTrainWidth, kFloor = 1.1f;
+
+// Two bogies and the frame a vehicle of `length` stands on, from the rail tops up to kFloor.
+void Running(MeshBuilder& b, float length) {
+    b.color = Color::Bytes(36, 36, 38);
+    b.Box({0, kFloor - 0.25f, 0}, {kTrainWidth - 0.2f, 0.3f, length - 0.4f});
+    for (float end : {-1.0f, 1.0f}) {
+        const float z = end * (length * 0.5f - 2.6f);
+        b.Box({0, 0.55f, z}, {kGauge + 0.5f, 0.45f, 2.6f});
+        for (float axle : {-0.9f, 0.9f}) {
+            for (float side : {-1.0f, 1.0f}) b.Cylinder({side * (kGauge * 0.5f + 0.05f), 0.45f, z + axle}, {side, 0, 0}, 0.45f, 0.12f, 10);
+        }
+    }
+}
+
+// The locomotive: a long hood with the cab at the +z end, in the railway's orange and blue.
+void MakeLocomotive(MeshBuilder& b) {
+    Plain plain(b);
+    Running(*plain, kLocoLength);
+    const float half = kLocoLength * 0.5f;
+    plain->color = Color::Bytes(228, 110, 30);
+    plain->Box({0, kFloor + 1.1f, -1.8f}, {kTrainWidth - 0.7f, 2.2f, kLocoLength - 4.0f});   // hood
+    plain->Box({0, kFloor + 1.3f, half - 2.3f}, {kTrainWidth, 2.6f, 3.4f});                   // cab
+    plain->color = Color::Bytes(30, 60, 140);
+    plain->Box({0, kFloor + 0.25f, 0}, {kTrainWidth + 0.02f, 0.5f, kLocoLength - 0.2f});     // stripe
+    plain->color = Color::Bytes(40, 44, 52);
+    plain->Box({0, kFloor + 2.05f, half - 0.58f}, {kTrainWidth - 0.5f, 0.8f, 0.06f});        // windscreen
+    for (float side : {-1.0f, 1.0f}) plain->Box({side * (kTrainWidth * 0.5f), kFloor + 2.0f, half - 2.3f}, {0.04f, 0.8f, 1.6f});
+    plain->color = Color::Bytes(200, 200, 190);
+    plain->Box({0, kFloor + 2.65f, half - 2.3f}, {kTrainWidth + 0.1f, 0.1f, 3.6f});          // cab roof
+    plain->color = Color::Bytes(250, 240, 200);
+    for (float side : {-0.8f, 0.8f}) plain->Box({side, kFloor + 0.9f, half - 0.55f}, {0.3f, 0.3f, 0.1f});   // head lamps
+}
+
+// A passenger carriage: white body, a blue band under a dark window strip, grey roof.
+void MakeCarriage(MeshBuilder& b) {
+    Plain plain(b);
+    Running(*plain, kCarLength);
+    plain->color = Color::Bytes(232, 234, 236);
+    plain->Box({0, kFloor + 1.25f, 0}, {kTrainWidth, 2.5f, kCarLength - 0.3f});
+    plain->color = Color::Bytes(30, 60, 140);
+    plain->Box({0, kFloor + 0.45f, 0}, {kTrainWidth + 0.02f, 0.35f, kCarLength - 0.3f});
+    plain->color = Color::Bytes(44, 50, 60);
+    plain->Box({0, kFloor + 1.55f, 0}, {kTrainWidth + 0.03f, 0.8f, kCarLength - 3.5f});
+    plain->color = Color::Bytes(150, 152, 156);
+    plain->Box({0, kFloor + 2.6f, 0}, {kTrainWidth - 0.3f, 0.2f, kCarLength - 0.6f});
+}
+
 }  // namespace
 
 engine::GameObject& Props::RailwayCrossing(engine::GameObject& parent, Vec3 position, float heading, float roadWidth) {
@@ -205,6 +256,27 @@ engine::GameObject& Props::RailwayCrossing(engine::GameObject& parent, Vec3 posi
         stop.GetComponent<engine::BoxCollider>()->setIsTrigger(true);
     }
     sensor.SetActive(false);
+    return o;
+}
+
+float Props::TrainLength(int carriages) {
+    return kLocoLength + static_cast<float>(std::max(carriages, 0)) * (kCarLength + kCoupling);
+}
+
+engine::GameObject& Props::Train(engine::GameObject& parent, Vec3 position, float heading, int carriages) {
+    engine::GameObject& o = Place(parent, "Kereta", position, heading);
+    const float length = TrainLength(carriages);
+    // The locomotive leads toward +z; the carriages follow behind it.
+    float front = length * 0.5f;
+    engine::GameObject& loco = Place(o, "Lokomotif", {0, 0, front - kLocoLength * 0.5f});
+    Draw(loco, Shared("Meshes/Props/Lokomotif", MakeLocomotive), {BuildingMaterial()});
+    front -= kLocoLength + kCoupling;
+    engine::Mesh* car = Shared("Meshes/Props/Gerbong", MakeCarriage);
+    for (int i = 1; i <= carriages; ++i) {
+        engine::GameObject& g = Place(o, "Gerbong " + std::to_string(i), {0, 0, front - kCarLength * 0.5f});
+        Draw(g, car, {BuildingMaterial()});
+        front -= kCarLength + kCoupling;
+    }
     return o;
 }
 

@@ -6,12 +6,18 @@
 #include "content/props/Props.h"
 #include "content/tiles/TilePlan.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "traffic/KAManager.h"
+#include "traffic/KeretaApi.h"
+#include "traffic/Perempatan.h"
+#include "traffic/Pertigaan.h"
+#include "traffic/TrafficLightManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,9 +322,38 @@ void TileDressing::BuildRailway(TileGround& ground, GameObject& root) {
         if (north < kTileSize * 0.5f - 10.0f) props_.Barrier(line, Local(line, {c.x, bedY, north + 2.0f}), 180.0f).setName("Ujung Rel Utara");
         if (south > -kTileSize * 0.5f + 10.0f) props_.Barrier(line, Local(line, {c.x, bedY, south - 2.0f}), 0.0f).setName("Ujung Rel Selatan");
         // A train from the north meets the close marker before the road, the open one after.
-        Marker(crossing, "KAclose", "KAclose", {c.x, bedY + 2.0f, c.y + 150.0f}, {6, 4, 6});
-        Marker(line, "KAopen", "KAopen", {c.x, bedY + 2.0f, c.y - 150.0f}, {6, 4, 6});
+        // Both are the crossing's children, so each names the crossing it works.
+        Marker(crossing, "KAclose", "KAclose", {c.x, bedY + 2.0f, c.y + kCrossingMarkerDistance}, {6, 4, 6});
+        Marker(crossing, "KAopen", "KAopen", {c.x, bedY + 2.0f, c.y - kCrossingMarkerDistance}, {6, 4, 6});
+        BuildTrain(line, {c.x, bedY + 0.4f, c.y}, south, north);
     }
+}
+
+void TileDressing::BuildTrain(GameObject& line, Vec3 crossing, float south, float north) {
+    // The line's one train shuttles between its ends, standing a little short of each so the
+    // whole train stays on the track. It starts at the north end and runs south first: a
+    // forward run, meeting the close marker before the road.
+    const float length = Props::TrainLength(kTrainCarriages);
+    const float reach = length * 0.5f + 5.0f;
+    const Vec3 northEnd{crossing.x, crossing.y, north - reach};
+    const Vec3 southEnd{crossing.x, crossing.y, south + reach};
+    GameObject& train = props_.Train(line, Local(line, northEnd), 180.0f, kTrainCarriages);
+    auto& body = train.AddComponent<engine::RigidBody>();
+    body.setIsKinematic(true);
+    body.setUseGravity(false);
+    body.setMass(60000.0f);
+    // One box round the whole train: it enters each marker once and leaves it once.
+    auto& box = train.AddComponent<engine::BoxCollider>();
+    box.setSize({Props::kTrainWidth, Props::kTrainHeight, length});
+    box.setCenter({0, Props::kTrainHeight * 0.5f, 0});
+    auto& run = train.AddComponent<KeretaApi>();
+    run.Ujung1 = northEnd;
+    run.Ujung2 = southEnd;
+    run.menujuUjung2 = true;
+    run.kecepatanMaks = kTrainSpeed;
+    run.percepatan = kTrainAcceleration;
+    run.waktuTunggu = kTrainWait;
+    train.AddComponent<KAManager>().Maju = true;
 }
 
 void TileDressing::BuildStops(GameObject& root) {
@@ -364,37 +399,68 @@ void TileDressing::BuildStops(GameObject& root) {
 
 void TileDressing::BuildSignals(GameObject& root) {
     if (!kTileFeatures[TileIndex(tile_)].signals) return;
-    int n = 0;
     for (const RoadPiece& p : map_.pieces) {
-        if (p.Name != "fourway" || !InCityColumns(tile_, p.I)) continue;
+        if (!IsJunction(p) || !InCityColumns(tile_, p.I)) continue;
+        // The approaches in side order (1 west, 2 north, 3 east, 4 south): approach k is
+        // green in the k-th phase of the junction's cycle.
+        std::vector<int> sides;
+        for (int s = 1; s <= 4; ++s) {
+            if (Joins(p, s)) sides.push_back(s);
+        }
+        const bool fourWay = sides.size() == 4;
         const Vec2 c = CellCentre(tile_, p.I, p.J);
         const float y = RoadY(c.x);
         GameObject& junction = Child(root, CellName("Simpang", p.I, p.J), {c.x, y, c.y});
-        ++n;
         float box = 0;
-        for (int s = 1; s <= 4; ++s) box = std::max(box, ArmOuterHalfWidth(tile_, p, s));
-        for (int s = 1; s <= 4; ++s) {
-            // Traffic arrives from side s heading `f`, on the left of the arm's centre line.
-            const Vec2 out = SideDirection(s);
-            const Vec2 f = -out;
-            const Vec2 left = LeftOf(f);
-            const int lanes = ArmLanes(p, s);
-            const float outer = ArmOuterHalfWidth(tile_, p, s);
-            const float stopLine = box + 1.5f;
-            const Vec2 pole = c + out * (stopLine + 1.0f) + left * (outer - 0.6f);
-            GameObject& light = props_.TrafficLight(junction, Local(junction, {pole.x, y + 0.15f, pole.y}), HeadingOf(out));
-            light.setName("Lampu " + std::to_string(s));
-            // The stop marker across the approach lanes rides with the red lens: shown, it
-            // stops the cars of this approach.
-            const float span = static_cast<float>(lanes / 2) * kLaneWidth;
-            const Vec2 m = c + out * stopLine + left * (span * 0.5f);
-            const bool alongX = s == 1 || s == 3;
-            GameObject* red = FindChild(light, "Merah");
-            Marker(red ? *red : light, "LampuMerah", "LampuMerah", {m.x, y + 1.5f, m.y},
-                   alongX ? Vec3{2.0f, 3.0f, span} : Vec3{span, 3.0f, 2.0f});
+        for (int s : sides) box = std::max(box, ArmOuterHalfWidth(tile_, p, s));
+        // Two layouts: heads and stop markers for keep-left traffic (on each approach's left
+        // kerb, across its left-hand lanes), and their mirror for keep-right traffic. The
+        // junction's TrafficLightManager shows the one of the drive's lane side.
+        GameObject* layouts[2] = {};
+        for (int v = 0; v < 2; ++v) {
+            const bool keepLeft = v == 0;
+            GameObject& layout = Child(junction, keepLeft ? "Lajur Kiri" : "Lajur Kanan", {c.x, y, c.y});
+            GameObject* red[4] = {};
+            GameObject* green[4] = {};
+            for (std::size_t k = 0; k < sides.size(); ++k) {
+                // Traffic arrives from side s heading `f`; its kerb is on its left when it
+                // keeps left, on its right when it keeps right.
+                const int s = sides[k];
+                const Vec2 out = SideDirection(s);
+                const Vec2 kerb = keepLeft ? LeftOf(-out) : -LeftOf(-out);
+                const int lanes = ArmLanes(p, s);
+                const float outer = ArmOuterHalfWidth(tile_, p, s);
+                const float stopLine = box + 1.5f;
+                const Vec2 pole = c + out * (stopLine + 1.0f) + kerb * (outer - 0.6f);
+                GameObject& light = props_.TrafficLight(layout, Local(layout, {pole.x, y + 0.15f, pole.y}), HeadingOf(out));
+                light.setName("Lampu " + std::to_string(k + 1));
+                red[k] = FindChild(light, "Merah");
+                green[k] = FindChild(light, "Hijau");
+                // The stop marker across the approach lanes rides with the red lens: shown, it
+                // stops the cars of this approach.
+                const float span = static_cast<float>(lanes / 2) * kLaneWidth;
+                const Vec2 m = c + out * stopLine + kerb * (span * 0.5f);
+                const bool alongX = s == 1 || s == 3;
+                Marker(red[k] ? *red[k] : light, "LampuMerah", "LampuMerah", {m.x, y + 1.5f, m.y},
+                       alongX ? Vec3{2.0f, 3.0f, span} : Vec3{span, 3.0f, 2.0f});
+            }
+            if (fourWay) {
+                auto& signal = layout.AddComponent<Perempatan>();
+                signal.Merah1 = red[0], signal.Merah2 = red[1], signal.Merah3 = red[2], signal.Merah4 = red[3];
+                signal.Hijau1 = green[0], signal.Hijau2 = green[1], signal.Hijau3 = green[2], signal.Hijau4 = green[3];
+            } else {
+                auto& signal = layout.AddComponent<Pertigaan>();
+                signal.Merah1 = red[0], signal.Merah2 = red[1], signal.Merah3 = red[2];
+                signal.Hijau1 = green[0], signal.Hijau2 = green[1], signal.Hijau3 = green[2];
+            }
+            layouts[v] = &layout;
         }
+        auto& manager = junction.AddComponent<TrafficLightManager>();
+        manager.PerempatanKiri = layouts[0];
+        manager.PerempatanKanan = layouts[1];
+        // Hidden until the manager starts: a tile without a drive keeps left.
+        layouts[1]->SetActive(false);
     }
-    (void)n;
 }
 
 void TileDressing::BuildLights(GameObject& root) {

@@ -1,8 +1,10 @@
 // What stands in a tile besides its ground and roads: the city (buildings batched per block
-// with a collider each, street lights, traffic lights with their stop markers), the country
-// (trees, rice fields, villages), and the places later systems use, each a tagged trigger:
-// passenger stops ("Penumpang"), cargo points ("Pickup"), petrol stations ("POM"), the
-// railway's crossing markers ("KAclose", "KAopen") and the ferry berth ("Kapal").
+// with a collider each, street lights, the signalled junctions: heads with their stop markers
+// in a keep-left and a keep-right layout, each layout's signal and the manager that shows one),
+// the country (trees, rice fields, villages), the railway (crossing, track, the line's
+// shuttling train), and the places later systems use, each a tagged trigger: passenger stops
+// ("Penumpang"), cargo points ("Pickup"), petrol stations ("POM"), the railway's crossing
+// markers ("KAclose", "KAopen", both under their crossing) and the ferry berth ("Kapal").
 //
 //   TileDressing dressing(tile, map, props);
 //   dressing.PlanSites(ground);     // before the ground is generated: forecourts to flatten
@@ -70,6 +72,7 @@ private:
     void BuildStops(engine::GameObject& root);
     void BuildSites(TileGround& ground, engine::GameObject& root);
     void BuildRailway(TileGround& ground, engine::GameObject& root);
+    void BuildTrain(engine::GameObject& line, engine::Vec3 crossing, float south, float north);
     void BuildCountry(TileGround& ground, engine::GameObject& root);
     void BuildSigns(engine::GameObject& root);
 

@@ -145,4 +145,16 @@ inline constexpr float kQuayBarrierWidth = 20.0f;
 inline constexpr engine::Vec3 kWestBlockerLocal{180, 100, 1000};
 inline constexpr engine::Vec3 kEastBlockerLocal{1850, 100, 1000};
 
+// The railway. Each line has one crossing, with its close marker 150 m north of the road and
+// its open marker 150 m south, and one train (a locomotive and kTrainCarriages carriages,
+// 78 m) shuttling between the line's ends, starting at the north end. The barrier arms take
+// 4 s to come down; a train meeting the close marker at its top speed has 140 m to the road
+// traffic's stop markers (7 m from the track), 8.75 s at 16 m/s, and a slower one more. At
+// the open marker its tail is 62 m past the road.
+inline constexpr float kCrossingMarkerDistance = 150.0f;
+inline constexpr int kTrainCarriages = 3;
+inline constexpr float kTrainSpeed = 16.0f;          // m/s, about 58 km/h
+inline constexpr float kTrainAcceleration = 0.5f;    // m/s², speeding up and braking
+inline constexpr float kTrainWait = 20.0f;           // s standing at each end
+
 }  // namespace world

@@ -2,10 +2,14 @@
 // then loaded additively on the headless engine and probed with rays and bodies.
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
+#include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
 #include "content/tiles/TilePlan.h"
+#include "content/tiles/TileLayout.h"
 #include "content/tiles/Tiles.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/app/Log.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/app/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -19,9 +23,15 @@
 #include "engine/scene/World.h"
 #include "support/World.h"
 #include "tools/PartScript.h"
+#include "traffic/KAManager.h"
+#include "traffic/KeretaApi.h"
+#include "traffic/Perempatan.h"
+#include "traffic/Pertigaan.h"
+#include "traffic/TrafficLightManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -280,6 +290,176 @@ TEST_F(Tiles, TheMainRoadMeetsItselfAtEverySeam) {
         Unload(seam);
         Unload(seam + 1);
     }
+}
+
+// Every signalled junction (the city junctions of tiles 1, 3 and 5) holds a keep-left and a
+// keep-right layout, the manager that picks one, and in each layout a signal whose lamps are
+// the red and green lenses of one head per approach, each red lens carrying its stop marker.
+TEST_F(Tiles, EverySignalledJunctionWiresItsSignalToTheLensesOfItsOwnHeads) {
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        if (!world::kTileFeatures[world::TileIndex(tile)].signals) continue;
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        world::RoadMap map;
+        std::string error;
+        ASSERT_TRUE(world::ReadRoadMap(world::RoadMapFile(tile), tile, map, error)) << error;
+        Load(tile);
+        GameObject* city = engine::FindByName("City");
+        ASSERT_NE(city, nullptr);
+        int junctions = 0;
+        for (const world::RoadPiece& p : map.pieces) {
+            if (!world::IsJunction(p) || !world::InCityColumns(tile, p.I)) continue;
+            ++junctions;
+            const std::string name = "Simpang (" + std::to_string(p.I) + ", " + std::to_string(p.J) + ")";
+            SCOPED_TRACE(name);
+            GameObject* junction = ChildNamed(*city, name);
+            ASSERT_NE(junction, nullptr);
+            auto* manager = junction->GetComponent<TrafficLightManager>();
+            ASSERT_NE(manager, nullptr);
+            ASSERT_TRUE(manager->PerempatanKiri && manager->PerempatanKanan);
+            EXPECT_NE(manager->PerempatanKiri, manager->PerempatanKanan);
+            // No drive controller here: keep left.
+            EXPECT_TRUE(manager->PerempatanKiri->activeSelf());
+            EXPECT_FALSE(manager->PerempatanKanan->activeSelf());
+
+            const bool fourWay = p.Name == "fourway";
+            std::vector<Vec3> stops[2];   // per layout, per approach: its stop marker
+            int v = 0;
+            for (GameObject* layout : {manager->PerempatanKiri, manager->PerempatanKanan}) {
+                SCOPED_TRACE(layout->name());
+                EXPECT_EQ(layout->transform().parent(), &junction->transform());
+                std::vector<GameObject*> red, green;
+                if (fourWay) {
+                    auto* s = layout->GetComponent<Perempatan>();
+                    ASSERT_NE(s, nullptr);
+                    red = {s->Merah1, s->Merah2, s->Merah3, s->Merah4};
+                    green = {s->Hijau1, s->Hijau2, s->Hijau3, s->Hijau4};
+                } else {
+                    auto* s = layout->GetComponent<Pertigaan>();
+                    ASSERT_NE(s, nullptr);
+                    red = {s->Merah1, s->Merah2, s->Merah3};
+                    green = {s->Hijau1, s->Hijau2, s->Hijau3};
+                }
+                std::vector<const engine::Transform*> heads;
+                for (std::size_t k = 0; k < red.size(); ++k) {
+                    SCOPED_TRACE(k + 1);
+                    ASSERT_TRUE(red[k] && green[k]);
+                    EXPECT_EQ(red[k]->name(), "Merah");
+                    EXPECT_EQ(green[k]->name(), "Hijau");
+                    // Both lenses of one head, a head of this layout, no head twice.
+                    const engine::Transform* head = red[k]->transform().parent();
+                    ASSERT_NE(head, nullptr);
+                    EXPECT_EQ(green[k]->transform().parent(), head);
+                    EXPECT_EQ(head->parent(), &layout->transform());
+                    EXPECT_EQ(std::count(heads.begin(), heads.end(), head), 0);
+                    heads.push_back(head);
+                    const GameObject* marker = nullptr;
+                    for (engine::Transform* c : red[k]->transform().children()) {
+                        if (c->gameObject().CompareTag("LampuMerah")) marker = &c->gameObject();
+                    }
+                    ASSERT_NE(marker, nullptr);
+                    EXPECT_TRUE(marker->GetComponent<engine::BoxCollider>()->isTrigger());
+                    stops[v].push_back(marker->transform().position());
+                }
+                // The signal has started: approach 1 green, the others red.
+                if (layout->activeSelf()) {
+                    EXPECT_TRUE(green[0]->activeSelf() && !red[0]->activeSelf());
+                    for (std::size_t k = 1; k < red.size(); ++k) EXPECT_TRUE(red[k]->activeSelf() && !green[k]->activeSelf());
+                }
+                ++v;
+            }
+            // The keep-right markers mirror the keep-left ones across each approach's centre
+            // line: same distance from the junction, the other half of the road.
+            ASSERT_EQ(stops[0].size(), stops[1].size());
+            const engine::Vec2 c = world::CellCentre(tile, p.I, p.J);
+            for (std::size_t k = 0; k < stops[0].size(); ++k) {
+                SCOPED_TRACE(k + 1);
+                const Vec3 a = stops[0][k] - Vec3(c.x, 0, c.y), b = stops[1][k] - Vec3(c.x, 0, c.y);
+                const bool alongX = std::abs(a.x) > std::abs(a.z);   // the approach's arm runs along x
+                EXPECT_NEAR(alongX ? a.x : a.z, alongX ? b.x : b.z, 0.01f);
+                EXPECT_NEAR(alongX ? a.z : a.x, -(alongX ? b.z : b.x), 0.01f);
+                EXPECT_GT(std::abs(alongX ? a.z : a.x), 1.0f);
+            }
+        }
+        EXPECT_GT(junctions, 0);
+        int made = 0;
+        for (engine::Transform* t : city->transform().children()) made += t->gameObject().name().rfind("Simpang (", 0) == 0;
+        EXPECT_EQ(made, junctions);
+        Unload(tile);
+    }
+}
+
+// Each railway line holds one crossing with the layout its train's KAManager takes by index,
+// both markers under that crossing, and one train that shuttles on the line with the whole
+// train beyond each marker at each end of its run.
+TEST_F(Tiles, EachRailwayLineHasOneTrainAndOneCrossingWhoseMarkersNameIt) {
+    int lines = 0;
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        if (!world::kTileFeatures[world::TileIndex(tile)].railway) continue;
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        const engine::Scene* scene = engine::SceneManager::GetScene("Terrain " + std::to_string(tile));
+        ASSERT_NE(scene, nullptr);
+        GameObject* places = engine::FindByName("Places");
+        ASSERT_NE(places, nullptr);
+        int markers = 0;
+        ForEachObject(*scene, [&](GameObject& o) { markers += o.CompareTag("KAclose") || o.CompareTag("KAopen"); });
+        int here = 0;
+        for (engine::Transform* t : places->transform().children()) {
+            GameObject& line = t->gameObject();
+            if (line.name().rfind("Rel ", 0) != 0) continue;
+            SCOPED_TRACE(line.name());
+            ++here;
+            std::vector<GameObject*> crossings;
+            for (engine::Transform* c : line.transform().children()) {
+                if (c->gameObject().name().rfind("Perlintasan (", 0) == 0) crossings.push_back(&c->gameObject());
+            }
+            ASSERT_EQ(crossings.size(), 1u);
+            GameObject& crossing = *crossings[0];
+            ASSERT_GE(crossing.transform().childCount(), 4);
+            const char* names[4] = {"Rel", "PalangKiri", "PalangKanan", "Sensor"};
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(crossing.transform().GetChild(i)->gameObject().name(), names[i]);
+            for (int i : {1, 2}) EXPECT_NE(crossing.transform().GetChild(i)->gameObject().GetComponent<engine::AnimationController>(), nullptr);
+            auto* bell = crossing.transform().GetChild(1)->gameObject().GetComponent<engine::SoundSource>();
+            EXPECT_NE(bell, nullptr);   // its clip comes with the world's sounds, not written here
+            EXPECT_FALSE(crossing.transform().GetChild(3)->gameObject().activeSelf());
+            GameObject* close = nullptr;
+            GameObject* open = nullptr;
+            for (engine::Transform* c : crossing.transform().children()) {
+                if (c->gameObject().CompareTag("KAclose")) close = close ? nullptr : &c->gameObject();
+                if (c->gameObject().CompareTag("KAopen")) open = open ? nullptr : &c->gameObject();
+            }
+            ASSERT_TRUE(close && open) << "one close and one open marker under the crossing";
+            const Vec3 road = crossing.transform().position();
+            EXPECT_NEAR(close->transform().position().z - road.z, world::kCrossingMarkerDistance, 0.01f);
+            EXPECT_NEAR(road.z - open->transform().position().z, world::kCrossingMarkerDistance, 0.01f);
+
+            std::vector<KeretaApi*> trains = line.GetComponentsInChildren<KeretaApi>(true);
+            ASSERT_EQ(trains.size(), 1u);
+            GameObject& train = trains[0]->gameObject();
+            ASSERT_NE(train.GetComponent<KAManager>(), nullptr);
+            EXPECT_TRUE(train.GetComponent<KAManager>()->Maju);
+            auto* body = train.GetComponent<engine::RigidBody>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->isKinematic());
+            EXPECT_EQ(train.GetComponentsInChildren<engine::Collider>(true).size(), 1u);
+            // It starts at the north end running south: a forward run, close marker first.
+            const KeretaApi& run = *trains[0];
+            EXPECT_TRUE(run.menujuUjung2);
+            const float half = world::Props::TrainLength(world::kTrainCarriages) * 0.5f;
+            EXPECT_NEAR(train.transform().position().z, run.Ujung1.z, 0.01f);
+            EXPECT_GT(run.Ujung1.z - half, close->transform().position().z + 3.0f);
+            EXPECT_LT(run.Ujung2.z + half, open->transform().position().z - 3.0f);
+            for (const Vec3& end : {run.Ujung1, run.Ujung2}) {
+                EXPECT_NEAR(end.x, road.x, 0.01f);
+                EXPECT_NEAR(end.y, road.y + 0.06f, 0.1f) << "on the rails";
+            }
+        }
+        EXPECT_EQ(here, static_cast<int>(world::RailCrossings(tile).size()));
+        EXPECT_EQ(markers, 2 * here) << "no marker outside a crossing";
+        lines += here;
+        Unload(tile);
+    }
+    EXPECT_GT(lines, 0);
 }
 
 TEST(TileWriter, SameInputSameBytes) {

@@ -36,6 +36,9 @@ constexpr std::array kAllowed{
     // The cinematic camera flies the current tile's camera points, which the drive controller
     // holds for the tile that is loaded (CinematicParent).
     Allowed{"src/cameras/camera_cinematic.cpp", "core/GameManager.h"},
+    // A signalled junction shows the layout for the drive's lane side, which the drive
+    // controller holds (lajurTraffic).
+    Allowed{"src/traffic/TrafficLightManager.cpp", "core/GameManager.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
