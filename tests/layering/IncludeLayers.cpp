@@ -36,6 +36,9 @@ constexpr std::array kAllowed{
     // The cinematic camera flies the current tile's camera points, which the drive controller
     // holds for the tile that is loaded (CinematicParent).
     Allowed{"src/cameras/camera_cinematic.cpp", "core/GameManager.h"},
+    // The spawner reads the drive's lane side (lajurTraffic), which the drive controller holds,
+    // to tell the lanes that run forward.
+    Allowed{"src/traffic/traffic_spawner.cpp", "core/GameManager.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
