@@ -87,7 +87,8 @@ public:
     void OnRequestedFromPool() override;
     void DiscardToPool() override;
 
-    // Steps of the ticks, public for the spawner and the tests.
+    // Steps of the ticks, public for the tests.
+    void SetRayOrigins();
     void PushRay();
     void GetPath();
     void Drive();
@@ -100,7 +101,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetRayOrigins();
     // Reads one hit of the obstacle rays into tempStop.
     void ReadHit(const engine::GameObject& hit, const engine::RigidBody* hitBody, float distance);
     engine::Vec3 position() const;

@@ -81,13 +81,17 @@ public:
     // The cars this path has handed out and that still drive on it.
     const std::vector<CarAIController*>& cars() const { return cars_; }
 
+    enum class SpeedClass { Fast, Mid, Slow };
+    // Places one car from the pool at lane point [lane, column] with its follower and
+    // driver; null when the pool has none left for the drawn template.
+    CarAIController* PlaceCar(int lane, int column, bool slow, SpeedClass speed);
+
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
 private:
-    enum class SpeedClass { Fast, Mid, Slow };
     // One pass over the lane points; `lanes` gives the prefix, radius and speed per lane.
     struct LaneRule {
         bool slow = false;       // "CarSlow" set, else "Car"
@@ -97,7 +101,6 @@ private:
     engine::Routine StartRoutine_();
     bool FindPlayer();
     bool PointIsFree(const engine::Vec3& point, float radius);
-    void PlaceCar(int lane, int column, bool slow, SpeedClass speed);
     void Forget(CarAIController* car);
 
     std::vector<std::string> fastTags_, slowTags_;     // "Car1" …, "CarSlow1" …

@@ -72,15 +72,15 @@ bool TrafficManager::PointIsFree(const engine::Vec3& point, float radius) {
     return true;
 }
 
-void TrafficManager::PlaceCar(int lane, int column, bool slow, SpeedClass speed) {
+CarAIController* TrafficManager::PlaceCar(int lane, int column, bool slow, SpeedClass speed) {
     const std::vector<std::string>& tags = slow ? slowTags_ : fastTags_;
-    if (tags.empty()) return;
+    if (tags.empty()) return nullptr;
     std::uniform_int_distribution<std::size_t> pick(0, tags.size() - 1);
     const std::string& tag = tags[pick(random_)];
     const engine::Vec3 at = getNextPoint(lane, column);
     Kavra::ObjectPooler& pool = Kavra::ObjectPooler::Instance();
     engine::GameObject* car = pool.GetFromPool(tag, at, engine::Quat(1, 0, 0, 0));
-    if (!car) return;
+    if (!car) return nullptr;
 
     auto& follower = car->AddComponent<MovePath>();
     auto& driver = car->AddComponent<CarAIController>();
@@ -99,6 +99,7 @@ void TrafficManager::PlaceCar(int lane, int column, bool slow, SpeedClass speed)
     car->transform().LookAt(forward ? follower.finishPos : getNextPoint(lane, column - 1));
     pool.AttachPooled(*car);
     cars_.push_back(&driver);
+    return &driver;
 }
 
 void TrafficManager::SpawnAwal() {
