@@ -7,6 +7,12 @@
 // Grid: points[lane][k], k = 0 .. N + 1 for N centre points; column i + 1 belongs to centre
 // point i, column 0 repeats column 1 and column N + 1 repeats column N, so a lookup one step
 // past either end returns the end point itself.
+//
+// Lanes, with S = lineSpacing and u the level unit vector to the left of the increasing
+// direction (the reversed chord through the point turned +90° about the vertical):
+//   1 lane:  the centre line;   2 lanes: +S·u, −S·u;   4 lanes: +S·u, −S·u, +2.5·S·u, −2.5·S·u
+// (inner pair one spacing out, outer pair two and a half). Which lanes run forward is the
+// spawner's choice, from the drive's lane side.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
