@@ -38,6 +38,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "traffic/ObjectPooler.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/SndPlayer.h"
 
@@ -162,11 +163,22 @@ void UiSounds(std::vector<const GameObject*>& roots) {
     snd.beepClip = Sound("Beep");
 }
 
-// The file as written, with the controller active: the drive starts when the scene loads.
+// The one pool of traffic cars. Made inactive here, so writing the scene makes no cars;
+// the file has it active, and it fills its queues when the scene loads.
+void TrafficPool(std::vector<const GameObject*>& roots) {
+    GameObject& pooler = Object("ObjectPooler", nullptr);
+    pooler.SetActive(false);
+    roots.push_back(&pooler);
+    pooler.AddComponent<Kavra::ObjectPooler>().amountCar = 4;   // copies of each car template
+}
+
+// The file as written, with the controller and the pool active: the drive starts when the
+// scene loads.
 bool WriteFile(const fs::path& file, const std::vector<const GameObject*>& roots) {
     nlohmann::json doc = engine::SceneWriter::ToJson(roots);
     for (auto& object : doc["objects"]) {
-        if (object.value("name", "") == "GameController") object.erase("active");
+        const std::string name = object.value("name", "");
+        if (name == "GameController" || name == "ObjectPooler") object.erase("active");
     }
     std::string reason;
     if (!engine::ReplaceFile(file, doc.dump(1, '\t') + '\n', reason)) {
@@ -188,6 +200,7 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     Environment(assets, roots);
     GameObject& cameraObject = MainCamera(roots, gm);
     UiSounds(roots);
+    TrafficPool(roots);
 
     // The HUD canvas, under the dialogs, the fade and the loading screen.
     GameObject& hud = Object("HUD", nullptr);

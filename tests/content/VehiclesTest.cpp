@@ -161,6 +161,10 @@ TEST(Vehicles, EachTemplateCarriesItsRigWiredToItsOwnParts) {
         GameObject* t = engine::Resources::LoadTemplate(world::kVehicles[index]);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->tag(), "Player");
+        // Traffic cars' obstacle rays read the tag and the speed of the object whose collider
+        // they hit: the vehicle's box sits on its tagged root with the body.
+        EXPECT_NE(t->GetComponent<engine::BoxCollider>(), nullptr);
+        EXPECT_NE(t->GetComponent<engine::RigidBody>(), nullptr);
         GameObject* dummy = FindIn(*t, "Dummy");
         ASSERT_NE(dummy, nullptr);
         ASSERT_NE(dummy->GetComponent<engine::MeshRenderer>(), nullptr);

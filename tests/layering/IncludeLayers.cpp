@@ -39,6 +39,9 @@ constexpr std::array kAllowed{
     // A signalled junction shows the layout for the drive's lane side, which the drive
     // controller holds (lajurTraffic).
     Allowed{"src/traffic/TrafficLightManager.cpp", "core/GameManager.h"},
+    // The spawner reads the drive's lane side (lajurTraffic), which the drive controller holds,
+    // to tell the lanes that run forward.
+    Allowed{"src/traffic/traffic_spawner.cpp", "core/GameManager.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
