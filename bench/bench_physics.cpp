@@ -6,6 +6,7 @@
 // will add its own case on top of this ground.
 #include "engine/app/MainLoop.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TerrainCollider.h"
@@ -117,6 +118,28 @@ void BM_TerrainBuild1025(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerrainBuild1025)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+
+// 300 rays (a frame of traffic: three obstacle rays for each of 100 cars) among 5000 static
+// boxes (a tile's buildings, trunks and road pieces), with nothing moved between the rays.
+void BM_300RaysAmong5000Statics(benchmark::State& state) {
+    MainLoop::Shutdown();
+    for (int i = 0; i < 5000; ++i) {
+        GameObject& o = GameObject::Create("Static");
+        o.transform().setPosition({static_cast<float>(i % 100) * 20.0f, 0, static_cast<float>(i / 100) * 20.0f});
+        o.AddComponent<BoxCollider>().setSize({4, 4, 4});
+    }
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    for (auto _ : state) {
+        for (int i = 0; i < 300; ++i) {
+            const Vec3 from{static_cast<float>(i % 100) * 20.0f + 10.0f, 1, static_cast<float>(i / 3) * 20.0f};
+            benchmark::DoNotOptimize(Physics::Raycast(from, {0, 0, 1}, 15, hit));
+        }
+    }
+    MainLoop::Shutdown();
+}
+BENCHMARK(BM_300RaysAmong5000Statics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -147,6 +147,7 @@ private:
     bool delivering_ = false;
     std::size_t zoneCursor_ = 0;   // zone event being delivered
     std::uint64_t steps_ = 0;
+    std::uint64_t syncedChanges_ = ~std::uint64_t{0};   // Transform::placementChanges() at the last sync
 
     std::vector<ZonePair> zones_, zonesNext_;
     std::vector<ContactPair> contacts_, contactsNext_;

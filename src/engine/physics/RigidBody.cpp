@@ -212,6 +212,7 @@ void RigidBody::AddTorque(const Vec3& torque, ForceMode mode) {
 void RigidBody::MovePosition(const Vec3& p) {
     if (Refuse("move position", p)) return;
     hasMovePosition_ = true;
+    Transform::NotePlacementChange();
     movePosition_ = p;
 }
 
@@ -221,6 +222,7 @@ void RigidBody::MoveRotation(const Quat& q) {
         return;
     }
     hasMoveRotation_ = true;
+    Transform::NotePlacementChange();
     moveRotation_ = glm::normalize(q);
 }
 

@@ -56,11 +56,16 @@ void PhysicsWorld::RemoveStepListener(PhysicsStepListener& listener) {
 
 void PhysicsWorld::SyncIn() {
     if (inBulletStep_) return;
+    // Every query syncs first; with nothing moved, re-layered or added since the last sync
+    // the walk over every collider is skipped (a frame of traffic casts hundreds of rays).
+    if (pendingColliders_.empty() && pendingBodies_.empty() && Transform::placementChanges() == syncedChanges_)
+        return;
     ResolvePending();
     SyncStatics();
     SyncBodies();
     // A scale change or a new parent found above re-attaches colliders.
     if (!pendingColliders_.empty() || !pendingBodies_.empty()) ResolvePending();
+    syncedChanges_ = Transform::placementChanges();
 }
 
 void PhysicsWorld::SyncStatics() {

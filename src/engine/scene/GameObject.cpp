@@ -46,6 +46,7 @@ void GameObject::setLayer(int layer) {
         Log::Warning("layer {} of {} is outside 0..31; kept {}", layer, name_, layer_);
         return;
     }
+    if (layer != layer_) Transform::NotePlacementChange();
     layer_ = layer;
 }
 

@@ -74,6 +74,10 @@ public:
     // Grows whenever the world placement of this transform changes (its own or an
     // ancestor's move); physics compares it to notice moved colliders.
     std::uint32_t version() const { return version_; }
+    // Grows whenever any transform's placement or any object's layer changes: physics skips
+    // its walk over every collider when nothing changed since the last one.
+    static std::uint64_t placementChanges() { return placementChanges_; }
+    static void NotePlacementChange() { ++placementChanges_; }
 
 protected:
     bool ticks() const override { return false; }
@@ -96,6 +100,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     std::uint32_t version_ = 0;
+    static inline std::uint64_t placementChanges_ = 0;
 };
 
 }  // namespace engine

@@ -259,6 +259,16 @@ TEST_F(QueryTest, CollidersMovedOrAddedThisFrameAreSeenAtOnce) {
     box.setSize({1, 3, 1});
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
     EXPECT_NEAR(hit.point.y, 4.5f, 1e-4f);
+    // A move under a parent and a change of layer count too, with nothing else changed in between.
+    auto& holder = world.Object("Holder");
+    box.transform().SetParent(&holder.transform(), false);
+    holder.transform().setPosition({0, -1, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
+    box.gameObject().setLayer(Layers::kIgnoreRaycast);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
+    box.gameObject().setLayer(0);
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
     box.setEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
 }
