@@ -334,6 +334,90 @@ TEST_P(EachTile, TheMainRoadRunsOntoEachApronAndStopsShortOfEveryClosure) {
     }
 }
 
+// Small maps in tile 2's grid: a short main road in row 30 from the west edge, and the
+// side streets a case needs.
+RoadMap Fixture(std::vector<RoadPiece> extra, const std::string& junction = "ThreeWay341") {
+    RoadMap map;
+    map.tile = 2;
+    map.columns = map.rows = world::kGridCells;
+    for (int c = 0; c <= 14; ++c) {
+        map.pieces.push_back({c == 4 || c == 10 ? junction : "Straight13", c, world::kMainRow, 2});
+    }
+    for (RoadPiece& p : extra) map.pieces.push_back(std::move(p));
+    return map;
+}
+// The block south of the main road between columns 4 and 10, rows 31 … 33.
+std::vector<RoadPiece> SouthBlock() {
+    std::vector<RoadPiece> p{{"Straight24", 4, 31, 2}, {"Straight24", 4, 32, 2}, {"Turn23", 4, 33, 2},
+                             {"Turn12", 10, 33, 2},    {"Straight24", 10, 32, 2}, {"Straight24", 10, 31, 2}};
+    for (int c = 5; c <= 9; ++c) p.push_back({"Straight13", c, 33, 2});
+    return p;
+}
+std::vector<TrafficRoute> SideRoutes(const RoadMap& map) {
+    std::vector<TrafficRoute> side;
+    for (TrafficRoute& r : world::PlanTrafficRoutes(map)) {
+        if (!IsMainRoad(r)) side.push_back(std::move(r));
+    }
+    return side;
+}
+void ExpectLanesOnTheirSide(const RoadMap& map, const TrafficRoute& r) {
+    const auto lanes = Lanes(r);
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+        for (std::size_t i = 0; i < lanes[k].size(); ++i) {
+            const std::string fault = LaneFault(map, lanes[k][i]);
+            EXPECT_TRUE(fault.empty()) << r.name << " lane " << k << " point " << i << " " << fault;
+        }
+    }
+}
+
+TEST(TrafficRoutes, ARingOfRoadWithoutJunctionsIsOneLoop) {
+    RoadMap map;
+    map.tile = 2;
+    map.columns = map.rows = world::kGridCells;
+    map.pieces = {{"Turn34", 10, 10, 2}, {"Straight13", 11, 10, 2}, {"Turn41", 12, 10, 2}, {"Straight24", 12, 11, 2},
+                  {"Turn12", 12, 12, 2}, {"Straight13", 11, 12, 2}, {"Turn23", 10, 12, 2}, {"Straight24", 10, 11, 2}};
+    const std::vector<TrafficRoute> routes = world::PlanTrafficRoutes(map);
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_TRUE(routes[0].loopPath);
+    // The seam of the loop is one more step, not a doubled point.
+    EXPECT_GE(glm::length(routes[0].points.front() - routes[0].points.back()), 1.0f);
+    EXPECT_LE(glm::length(routes[0].points.front() - routes[0].points.back()), world::kRouteMaxStep + 0.05f);
+    ExpectLanesOnTheirSide(map, routes[0]);
+}
+
+TEST(TrafficRoutes, ASideStreetBetweenTwoMainRoadJunctionsEndsAtTheirMouths) {
+    const RoadMap map = Fixture(SouthBlock());
+    const std::vector<TrafficRoute> side = SideRoutes(map);
+    ASSERT_EQ(side.size(), 1u);
+    EXPECT_FALSE(side[0].loopPath);
+    ExpectLanesOnTheirSide(map, side[0]);
+    // Its cars appear and go away just off the main road, never on its lanes.
+    for (const Vec3& end : {side[0].points.front(), side[0].points.back()}) {
+        EXPECT_GT(world::MainRoadZ() - end.z, world::RoadHalfWidth(2));
+        EXPECT_LT(world::MainRoadZ() - end.z, 12.0f);
+    }
+}
+
+TEST(TrafficRoutes, AStreetCrossingTheMainRoadTwiceClosesAsOneLoop) {
+    std::vector<RoadPiece> pieces = SouthBlock();
+    for (RoadPiece p : std::vector<RoadPiece>{{"Straight24", 4, 29, 2}, {"Straight24", 4, 28, 2}, {"Turn34", 4, 27, 2},
+                                              {"Turn41", 10, 27, 2},    {"Straight24", 10, 28, 2}, {"Straight24", 10, 29, 2}}) {
+        pieces.push_back(p);
+    }
+    for (int c = 5; c <= 9; ++c) pieces.push_back({"Straight13", c, 27, 2});
+    const RoadMap map = Fixture(pieces, "fourway");
+    const std::vector<TrafficRoute> side = SideRoutes(map);
+    ASSERT_EQ(side.size(), 1u);
+    EXPECT_TRUE(side[0].loopPath);
+    ExpectLanesOnTheirSide(map, side[0]);
+    // Straight over at both junctions: points on the main road's centre line at both.
+    int crossings = 0;
+    for (const Vec3& p : side[0].points) {
+        if (std::abs(p.z - world::MainRoadZ()) < 0.01f) ++crossings;
+    }
+    EXPECT_EQ(crossings, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tiles, EachTile, ::testing::Range(1, world::kTiles + 1));
 
 }  // namespace
