@@ -218,6 +218,11 @@ TEST_F(Tiles, EachTileHasItsDataObjectEntryPointsAndSensors) {
                 const engine::Bounds b = r->worldBounds();
                 EXPECT_GE(b.min().x, world::TileWestX(tile) - margin) << o.name();
                 EXPECT_LE(b.max().x, world::TileEastX(tile) + margin) << o.name();
+            } else if (o.GetComponent<TrafficPoint>() && std::abs(o.transform().position().z - world::MainRoadZ()) < 1.0f) {
+                // The main road's traffic path runs on along the aprons, short of their end.
+                const float x = o.transform().position().x;
+                EXPECT_GT(x, world::TileWestX(tile) - (tile > 1 ? world::kApronLength : margin)) << o.name();
+                EXPECT_LT(x, world::TileEastX(tile) + (tile < world::kTiles ? world::kApronLength : margin)) << o.name();
             } else if (o.transform().childCount() == 0) {
                 const float x = o.transform().position().x;
                 EXPECT_TRUE(x >= world::TileWestX(tile) - margin && x <= world::TileEastX(tile) + margin) << o.name() << " at x " << x;
