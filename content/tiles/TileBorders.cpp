@@ -117,6 +117,12 @@ engine::Material* ApronGroundMaterial(Assets& assets) {
 
 }  // namespace
 
+float QuayBarrierX(bool west) {
+    const float b = kBorderWallThickness * 0.5f;
+    const float tileWest = TileWestX(kFerryTile);
+    return west ? tileWest + kStraitWestX - kShoreWallInset - b : tileWest + kStraitEastX + kShoreWallInset + b;
+}
+
 std::vector<WallFootprint> BorderWalls(int tile) {
     std::vector<WallFootprint> walls;
     const float west = TileWestX(tile), east = TileEastX(tile), t = kBorderWallThickness;
@@ -208,8 +214,7 @@ bool BuildBorders(Assets& assets, Props& props, const RoadMap& map, const TileGr
         props.Barrier(apron, {x, RoadSurfaceY(neighbour, x), road}, side == 1 ? 90.0f : 270.0f);
     }
     if (tile == kFerryTile) {
-        const float b = kBorderWallThickness * 0.5f;
-        const float westShore = west + kStraitWestX - kShoreWallInset - b, eastShore = west + kStraitEastX + kShoreWallInset + b;
+        const float westShore = QuayBarrierX(true), eastShore = QuayBarrierX(false);
         GameObject& barat = props.Barrier(root, {westShore, RoadSurfaceY(tile, westShore), road}, 270.0f);
         barat.setName("Palang Dermaga Barat");
         GameObject& timur = props.Barrier(root, {eastShore, RoadSurfaceY(tile, eastShore), road}, 90.0f);

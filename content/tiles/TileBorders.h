@@ -48,6 +48,10 @@ std::vector<WallFootprint> BorderWalls(int tile);
 // True for a tile edge that leads on to a neighbour (side 1 west, 3 east).
 constexpr bool OpenEdge(int tile, int side) { return side == 1 ? tile > 1 : tile < kTiles; }
 
+// World x of the barrier across the main road at the strait's west quay ("Palang Dermaga
+// Barat", `west`) or east quay ("Palang Dermaga Timur"), in the middle of the shore wall's gap.
+float QuayBarrierX(bool west);
+
 // Builds the root above from the finished ground (TileGround::Finish has run) and the road
 // map; false with a message when the main road's end piece at an open edge is missing.
 bool BuildBorders(Assets& assets, Props& props, const RoadMap& map, const TileGround& ground, engine::GameObject*& root,

@@ -13,6 +13,7 @@
 #include "content/tiles/TileGround.h"
 #include "content/tiles/TileLayout.h"
 #include "content/tiles/Streaming.h"
+#include "content/traffic/TrafficRoutes.h"
 #include "engine/app/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -73,6 +74,8 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         destroyAll();
         return false;
     }
+    // The traffic paths along every road, their points on the road surface.
+    roots.push_back(&BuildTraffic(PlanTrafficRoutes(map)));
     for (engine::GameObject* r : dressing.Build(ground)) roots.push_back(r);
 
     TileEdges edges(tile, map, props);

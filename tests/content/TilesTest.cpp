@@ -8,6 +8,7 @@
 #include "content/tiles/TileLayout.h"
 #include "content/tiles/Tiles.h"
 #include "engine/animation/AnimationController.h"
+#include "content/traffic/TrafficRoutes.h"
 #include "engine/app/Log.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/app/Paths.h"
@@ -28,6 +29,9 @@
 #include "traffic/Perempatan.h"
 #include "traffic/Pertigaan.h"
 #include "traffic/TrafficLightManager.h"
+#include "traffic/TrafficManager.h"
+#include "traffic/TrafficPath.h"
+#include "traffic/TrafficPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,11 @@ TEST_F(Tiles, EachTileHasItsDataObjectEntryPointsAndSensors) {
                 const engine::Bounds b = r->worldBounds();
                 EXPECT_GE(b.min().x, world::TileWestX(tile) - margin) << o.name();
                 EXPECT_LE(b.max().x, world::TileEastX(tile) + margin) << o.name();
+            } else if (o.GetComponent<TrafficPoint>() && std::abs(o.transform().position().z - world::MainRoadZ()) < 1.0f) {
+                // The main road's traffic path runs on along the aprons, short of their end.
+                const float x = o.transform().position().x;
+                EXPECT_GT(x, world::TileWestX(tile) - (tile > 1 ? world::kApronLength : margin)) << o.name();
+                EXPECT_LT(x, world::TileEastX(tile) + (tile < world::kTiles ? world::kApronLength : margin)) << o.name();
             } else if (o.transform().childCount() == 0) {
                 const float x = o.transform().position().x;
                 EXPECT_TRUE(x >= world::TileWestX(tile) - margin && x <= world::TileEastX(tile) + margin) << o.name() << " at x " << x;
@@ -460,6 +469,63 @@ TEST_F(Tiles, EachRailwayLineHasOneTrainAndOneCrossingWhoseMarkersNameIt) {
         Unload(tile);
     }
     EXPECT_GT(lines, 0);
+TEST_F(Tiles, EachTileHoldsItsTrafficPathsOnTheRoad) {
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        world::RoadMap map;
+        std::string error;
+        ASSERT_TRUE(world::ReadRoadMap(world::RoadMapFile(tile), tile, map, error)) << error;
+        const std::vector<world::TrafficRoute> routes = world::PlanTrafficRoutes(map);
+
+        engine::Scene* scene = engine::SceneManager::GetScene("Terrain " + std::to_string(tile));
+        ASSERT_NE(scene, nullptr);
+        GameObject* traffic = nullptr;
+        for (GameObject* r : scene->roots()) {
+            if (r->name() == "Traffic") traffic = r;
+        }
+        ASSERT_NE(traffic, nullptr);
+        const auto& paths = traffic->transform().children();
+        ASSERT_EQ(paths.size(), routes.size());
+        for (std::size_t i = 0; i < routes.size(); ++i) {
+            const world::TrafficRoute& want = routes[i];
+            GameObject& path = paths[i]->gameObject();
+            SCOPED_TRACE(path.name());
+            EXPECT_EQ(path.name(), want.name);
+            EXPECT_TRUE(path.CompareTag("TrafficManager"));
+            EXPECT_NE(path.GetComponent<TrafficPath>(), nullptr);
+            const auto* manager = path.GetComponent<TrafficManager>();
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->numberOfWays, want.numberOfWays);
+            EXPECT_FLOAT_EQ(manager->lineSpacing, want.lineSpacing);
+            EXPECT_EQ(manager->loopPath, want.loopPath);
+            EXPECT_FLOAT_EQ(manager->spawnPeriod, 10.0f);
+            // The points are the children in order, each marked, at the planned places on
+            // the drawn road (a tile's own pieces or its aprons').
+            const auto& children = path.transform().children();
+            ASSERT_EQ(manager->pathPoint.size(), want.points.size());
+            ASSERT_EQ(children.size(), want.points.size());
+            for (std::size_t k = 0; k < want.points.size(); ++k) {
+                GameObject* point = manager->pathPoint[k];
+                ASSERT_EQ(point, &children[k]->gameObject());
+                EXPECT_NE(point->GetComponent<TrafficPoint>(), nullptr);
+                const Vec3 at = point->transform().position();
+                EXPECT_LT(glm::length(at - want.points[k]), 1e-3f) << "point " << k;
+                // A road piece right under the point. Many points lie on the seam between two
+                // pieces, where a ray along the very edge may slip between their meshes: look a
+                // few centimetres to either side too.
+                bool onRoad = false;
+                for (const Vec3 nudge : {Vec3{0.03f, 1, 0.03f}, Vec3{-0.03f, 1, -0.03f}}) {
+                    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(at + nudge, {0, -1, 0}, 3.0f, engine::Layers::kDefaultRaycastLayers,
+                                                                                   engine::QueryTriggers::Ignore)) {
+                        onRoad = onRoad || (IsRoadPiece(h.collider->gameObject()) && std::abs(h.point.y - at.y) < 0.05f);
+                    }
+                }
+                EXPECT_TRUE(onRoad) << "no road under point " << k << " at (" << at.x << ", " << at.z << ")";
+            }
+        }
+        Unload(tile);
+    }
 }
 
 TEST(TileWriter, SameInputSameBytes) {
