@@ -469,6 +469,8 @@ TEST_F(Tiles, EachRailwayLineHasOneTrainAndOneCrossingWhoseMarkersNameIt) {
         Unload(tile);
     }
     EXPECT_GT(lines, 0);
+}
+
 TEST_F(Tiles, EachTileHoldsItsTrafficPathsOnTheRoad) {
     for (int tile = 1; tile <= world::kTiles; ++tile) {
         SCOPED_TRACE("tile " + std::to_string(tile));
