@@ -12,7 +12,7 @@
 // The barrier of tiles 1 and 8 is made by the SensorManager when the tile starts, under
 // itself at the local place (180, 100, 1000) or (1850, 100, 1000); TileEdges stands the
 // SensorManager at (west edge x, road height − 100, main road z − 1000), so that place is
-// on the main road (x 180 in tile 1, x 22850 in tile 8). A barrier the builder placed
+// on the main road (x 180 in tile 1, x 23325 in tile 8). A barrier the builder placed
 // there itself is removed: the one made on start takes its place.
 #pragma once
 #include <string>

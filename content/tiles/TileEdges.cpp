@@ -123,9 +123,9 @@ bool TileEdges::Build(std::string& error) {
     // The sensor manager, placed so that its barrier's local place is on the main road.
     const bool last = tile_ == kTiles;
     const Vec3 blocker = last ? kEastBlockerLocal : kWestBlockerLocal;
-    const float blockerX = west + blocker.x;
+    const float blockerX = west + (last ? kEastBlockerX : kWestBlockerX);
     GameObject& manager = GameObject::Create("SensorManager");
-    manager.transform().setPosition({west, RoadSurfaceY(tile_, blockerX) - blocker.y, MainRoadZ() - blocker.z});
+    manager.transform().setPosition({blockerX - blocker.x, RoadSurfaceY(tile_, blockerX) - blocker.y, MainRoadZ() - blocker.z});
     roots_.push_back(&manager);
     const auto sensor = [&](const char* sensorName, float x, bool active) {
         GameObject& s = GameObject::Create(sensorName, &manager.transform());

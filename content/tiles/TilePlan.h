@@ -139,9 +139,14 @@ inline constexpr float kBorderWallStep = 5.0f;
 inline constexpr float kShoreWallInset = 4.0f;
 inline constexpr float kQuayBarrierWidth = 20.0f;
 
-// The closed ends of the world: tile 1's west and tile 8's east. The tile's SensorManager
-// object stands so that its barrier's local place (180, 100, 1000) in tile 1 and
-// (1850, 100, 1000) in tile 8 lands on the main road.
+// The closed ends of the world: tile 1's west and tile 8's east. The barriers stand on the
+// main road at these x in their tile (metres from its west edge): tile 1's west of the
+// town's westmost junction, tile 8's east of its eastmost one (column 44, where a side loop
+// rejoins the main road), so no street leads round either. The tile's SensorManager object
+// stands so that its barrier's local place (180, 100, 1000) in tile 1 and (1850, 100, 1000)
+// in tile 8 lands there.
+inline constexpr float kWestBlockerX = 180;
+inline constexpr float kEastBlockerX = 2325;
 inline constexpr engine::Vec3 kWestBlockerLocal{180, 100, 1000};
 inline constexpr engine::Vec3 kEastBlockerLocal{1850, 100, 1000};
 

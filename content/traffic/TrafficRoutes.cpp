@@ -257,10 +257,10 @@ std::vector<float> MainRoadClosures(int tile) {
     std::vector<float> closures;
     if (!OpenEdge(tile, 1)) {
         closures.push_back(TileWestX(tile));
-        closures.push_back(TileWestX(tile) + kWestBlockerLocal.x);
+        closures.push_back(TileWestX(tile) + kWestBlockerX);
     }
     if (!OpenEdge(tile, 3)) {
-        closures.push_back(TileWestX(tile) + kEastBlockerLocal.x);
+        closures.push_back(TileWestX(tile) + kEastBlockerX);
         closures.push_back(TileEastX(tile));
     }
     if (tile == kFerryTile) {

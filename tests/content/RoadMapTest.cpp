@@ -6,6 +6,7 @@
 #include "content/common/WorldPlan.h"
 #include "content/roads/RoadMap.h"
 #include "content/roads/RoadMeshes.h"
+#include "content/tiles/TilePlan.h"
 #include "engine/app/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -85,6 +86,41 @@ std::vector<world::GridCell> WalkMainRoad(const world::RoadMap& map, std::string
 }
 
 }  // namespace
+
+// The barriers at the world's closed ends cannot be driven round: past the barrier's cell,
+// the roads reached from the tile's outer edge never come back inside it.
+TEST(RoadMaps, NoStreetLeadsRoundTheBarriersAtTheWorldsEnds) {
+    struct End {
+        int tile;
+        float barrierX;   // metres from the tile's west edge
+        int outerColumn;  // the main road's cell at the closed edge
+    };
+    for (const End& end : {End{1, world::kWestBlockerX, 0}, End{world::kTiles, world::kEastBlockerX, world::kGridCells - 1}}) {
+        SCOPED_TRACE("tile " + std::to_string(end.tile));
+        const world::RoadMap map = ReadCommitted(end.tile);
+        const int barrierColumn = static_cast<int>(end.barrierX / 50.0f);
+        ASSERT_NE(map.At(barrierColumn, world::kMainRow), nullptr);
+        EXPECT_EQ(map.At(barrierColumn, world::kMainRow)->Name, "Straight13") << "the barrier stands on a plain straight";
+        const bool outward = end.outerColumn > barrierColumn;
+        std::vector<world::GridCell> open{{end.outerColumn, world::kMainRow}};
+        std::set<std::pair<int, int>> seen{{end.outerColumn, world::kMainRow}};
+        while (!open.empty()) {
+            const world::GridCell cell = open.back();
+            open.pop_back();
+            EXPECT_TRUE(outward ? cell.column > barrierColumn : cell.column < barrierColumn)
+                << "cell (" << cell.column << ", " << cell.row << ") lies inside the barrier yet is reached from the edge";
+            const world::RoadPiece* p = map.At(cell.column, cell.row);
+            if (!p) continue;
+            for (int side = 1; side <= 4; ++side) {
+                if (!world::RoadMap::Connects(*p, side)) continue;
+                const world::GridCell next{cell.column + world::SideColumnStep(side), cell.row + world::SideRowStep(side)};
+                if (next.column == barrierColumn && next.row == world::kMainRow) continue;   // the barrier
+                if (!map.At(next.column, next.row) || !seen.insert({next.column, next.row}).second) continue;
+                open.push_back(next);
+            }
+        }
+    }
+}
 
 TEST(RoadMaps, EveryTileHasOneMainRoadFromItsWestEdgeToItsEastEdge) {
     for (int tile = 1; tile <= world::kTiles; ++tile) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/vehicles/VehicleController.h"
+#include "support/Traffic.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 
@@ -47,6 +48,7 @@ TEST(FirstDrive, TheGasPedalInDDrivesTheVehicleEastAlongTheRoadOfTile1) {
     test::World world;   // its own empty store: a first run, "Satu" to "Dua" in vehicle 0
     engine::Paths::SetDataDir(kData);
     ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kPlayScene)));
+    test::EmptyTrafficPool(world);   // empty roads: this is about the drive, not the traffic
     world.RunFrames(1);
 
     engine::GameObject* controller = engine::FindWithTag("GameController");

@@ -34,6 +34,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/Traffic.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 
@@ -106,7 +107,7 @@ TEST(TileStreamingParts, AttachedToTheBuiltTileEdgesTheyNameNeighboursAndCloseTh
         int tile;
         bool westOpen, eastOpen;
         float barrierX;   // world x of the barrier on the main road; 0: none
-    } kCases[] = {{1, false, true, 180.0f}, {4, true, true, 0.0f}, {8, true, false, 22850.0f}};
+    } kCases[] = {{1, false, true, 180.0f}, {4, true, true, 0.0f}, {8, true, false, 23325.0f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE("tile " + std::to_string(c.tile));
         test::World world;
@@ -233,6 +234,7 @@ TEST(TileCrossing, FromCity1EastIntoTile2AndBackWestIntoTile1) {
     test::World world;   // a fresh store: the drive starts in city 1
     engine::Paths::SetDataDir(kData);
     ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kPlayScene)));
+    test::EmptyTrafficPool(world);   // empty roads: this is about the drive, not the traffic
     world.RunFrames(1);
     GameObject* controller = engine::FindWithTag("GameController");
     ASSERT_NE(controller, nullptr);
@@ -294,6 +296,7 @@ GameManager* StartDriveIn(test::World& world, int city) {
     engine::SettingsStore::Instance().SetString("Destination", std::string(CityWords::WordOf(city == 8 ? 1 : 8)));
     engine::Paths::SetDataDir(kData);
     if (!engine::SceneManager::LoadScene(std::string(world::kPlayScene))) return nullptr;
+    test::EmptyTrafficPool(world);   // empty roads: this is about the drive, not the traffic
     world.RunFrames(1);
     GameObject* controller = engine::FindWithTag("GameController");
     GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
