@@ -4,47 +4,20 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
-
-using engine::GameObject;
+#include "support/AllocationCount.h"
 #include "traffic/CarAIController.h"
 #include "traffic/TrafficManager.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations while `gCounting` is set; the rest of the program is unaffected.
-// AddressSanitizer brings its own operator new and delete, which must not be replaced: the
-// count is taken in ordinary builds only.
-#if defined(__SANITIZE_ADDRESS__)
-#define LINTAS_COUNT_ALLOCATIONS 0
-#else
-#define LINTAS_COUNT_ALLOCATIONS 1
-#endif
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#if LINTAS_COUNT_ALLOCATIONS
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+using engine::GameObject;
 
 namespace {
 
 using TrafficAllocation = traffic_test::TrafficTest;
 
 TEST_F(TrafficAllocation, FramesBetweenSpawnPassesAllocateNothing) {
-    if (!LINTAS_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    if (!test::kAllocationsCounted) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     Ground();
     WriteCar("Traffic/Sedan");
     Pool(3);   // cars at 0, 40 and 80 m, all short of the lamp
@@ -60,11 +33,9 @@ TEST_F(TrafficAllocation, FramesBetweenSpawnPassesAllocateNothing) {
     world.RunSeconds(1);   // placed, started, rolling
     ASSERT_EQ(road.cars().size(), 3u);
 
-    gAllocations = 0;
-    gCounting = true;
+    test::StartCountingAllocations();
     world.RunSeconds(8);   // driving, then queuing at the lamp
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
     EXPECT_EQ(road.cars().size(), 3u);   // no discard happened in between
     int held = 0;
     for (CarAIController* d : road.cars()) held += d->TEMP_STOP() ? 1 : 0;

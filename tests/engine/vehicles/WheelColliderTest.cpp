@@ -5,37 +5,10 @@
 #include "VehicleFixture.h"
 
 #include "engine/vehicles/WheelSystem.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCount.h"
 
 using namespace engine;
 
-// Counts heap allocations while `gCounting` is set; the rest of the program is unaffected.
-// (The sized delete below frees what the malloc-based new gave; g++ cannot see that.)
-// AddressSanitizer brings its own operator new and delete, which must not be replaced: the
-// count is taken in ordinary builds only.
-#if defined(__SANITIZE_ADDRESS__)
-#define LINTAS_COUNT_ALLOCATIONS 0
-#else
-#define LINTAS_COUNT_ALLOCATIONS 1
-#endif
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#if LINTAS_COUNT_ALLOCATIONS
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -171,17 +144,15 @@ TEST_F(WheelTest, RefusesNonFiniteValuesNamingTheObject) {
 }
 
 TEST_F(WheelTest, SteadyDrivingAllocatesNothingPerStep) {
-    if (!LINTAS_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+    if (!test::kAllocationsCounted) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
     Ground();
     vehicle_test::Vehicle bus = Build(vehicle_test::kCityBus, {0, 0.05f, 0});
     bus.controller->setThrottle(1);
     bus.controller->setSteer(0.3f);
     world.RunSeconds(3);
-    gAllocations = 0;
-    gCounting = true;
+    test::StartCountingAllocations();
     for (int i = 0; i < 50; ++i) WheelSystem::Instance().BeforeBulletStep(0.02f);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
 }
 
 }  // namespace
