@@ -1,0 +1,4 @@
+#include "navigation/GraphwayNode.h"
+
+// Filled in with the graph generator.
+void GraphwayNode::GPSConnector() {}
