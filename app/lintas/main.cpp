@@ -121,7 +121,8 @@ int Run(const Options& o) {
         engine::Paths::SetDataDir(DefaultDataDir());
     }
     const auto& data = engine::Paths::DataDir();
-    if (!std::filesystem::is_directory(data / "scenes")) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data / "scenes", ec)) {
         std::fprintf(stderr, "lintas: no data folder at %s (build the world first: make build)\n", data.c_str());
         return 1;
     }

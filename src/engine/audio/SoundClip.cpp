@@ -152,7 +152,8 @@ std::unique_ptr<SoundClip> SoundClip::FromSamples(std::vector<std::int16_t> samp
 std::unique_ptr<SoundClip> SoundClip::OpenMp3(const std::filesystem::path& file) {
     std::string error;
     std::unique_ptr<Mp3Stream> stream;
-    if (!std::filesystem::is_regular_file(file)) {
+    std::error_code ec;   // a path the system refuses to look at is a file that is not there
+    if (!std::filesystem::is_regular_file(file, ec)) {
         error = "not found";
     } else {
         stream = Mp3Stream::Open(file, true, error);

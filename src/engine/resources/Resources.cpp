@@ -12,6 +12,16 @@
 #include <unordered_map>
 
 namespace engine {
+
+namespace {
+// An outside name can make a path the system refuses to look at (a part longer than the
+// system allows): that is a file that is not there, not an exception.
+bool FileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+}  // namespace
+
 namespace {
 
 struct Store {
@@ -68,7 +78,7 @@ Object* Resources::LoadObject(std::string_view path) {
     std::filesystem::path base = Folder() / key;
     std::filesystem::path templateFile = base;
     templateFile += ".json";
-    if (std::filesystem::exists(templateFile)) {
+    if (FileExists(templateFile)) {
         std::string error;
         auto data = SceneReader::Read(templateFile, error);
         if (!data) {
@@ -91,7 +101,7 @@ Object* Resources::LoadObject(std::string_view path) {
     for (auto& [ext, loader] : s.loaders) {
         std::filesystem::path file = base;
         file += "." + ext;
-        if (!std::filesystem::exists(file)) continue;
+        if (!FileExists(file)) continue;
         std::unique_ptr<Object> object = loader(file);
         if (!object) {   // the loader said why
             s.refused.insert(key);
@@ -119,11 +129,11 @@ bool Resources::Exists(std::string_view path) {
     std::filesystem::path base = Folder() / std::string(path);
     std::filesystem::path t = base;
     t += ".json";
-    if (std::filesystem::exists(t)) return true;
+    if (FileExists(t)) return true;
     for (auto& [ext, loader] : s.loaders) {
         std::filesystem::path f = base;
         f += "." + ext;
-        if (std::filesystem::exists(f)) return true;
+        if (FileExists(f)) return true;
     }
     return false;
 }

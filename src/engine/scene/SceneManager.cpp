@@ -17,6 +17,16 @@
 #include <future>
 
 namespace engine {
+
+namespace {
+// An outside name can make a path the system refuses to look at (a part longer than the
+// system allows): that is a file that is not there, not an exception.
+bool FileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+}  // namespace
+
 namespace {
 
 struct AsyncLoad {
@@ -82,7 +92,7 @@ std::filesystem::path SceneManager::SceneFile(std::string_view name) {
 }
 
 bool SceneManager::SceneExists(std::string_view name) {
-    return CheckName(name) && std::filesystem::exists(SceneFile(name));
+    return CheckName(name) && FileExists(SceneFile(name));
 }
 
 Scene& SceneManager::CreateScene(std::string name) {
@@ -112,7 +122,7 @@ Scene& SceneManager::KeptScene() {
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!CheckName(name)) return false;
-    if (!std::filesystem::exists(SceneFile(name))) {
+    if (!FileExists(SceneFile(name))) {
         Log::Error("scene \"{}\" not found ({})", name, SceneFile(name).string());
         return false;
     }
@@ -159,7 +169,7 @@ void SceneManager::CompletePendingLoad() {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     if (!CheckName(name)) return nullptr;
     std::filesystem::path file = SceneFile(name);
-    if (!std::filesystem::exists(file)) {
+    if (!FileExists(file)) {
         Log::Error("scene \"{}\" not found ({})", name, file.string());
         return nullptr;
     }

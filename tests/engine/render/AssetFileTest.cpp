@@ -399,3 +399,16 @@ TEST(SampleScene, LoadsHeadlessWithoutErrorsAndItsControlsWork) {
     EXPECT_TRUE(engine::RenderSettings::fog) << "the scene's atmosphere is in force";
     EXPECT_NE(engine::RenderSettings::skyMaterial, nullptr);
 }
+
+// A name from a file can make a path the system refuses to look at (a part longer than a
+// file name may be): it is a file that is not there, never an exception out of the reader.
+TEST(AssetFiles, ANameTooLongForTheSystemIsAFileThatIsNotThere) {
+    test::World world;
+    const std::string longName(300, 't');
+    world.WriteText("resources/Materials/Long.material",
+                    "{\"shader\": \"Lit\", \"textures\": {\"_MainTex\": \"" + longName + "\"}}");
+    EXPECT_NO_THROW(Resources::LoadObject("Materials/Long"));
+    EXPECT_NO_THROW(EXPECT_EQ(Resources::LoadObject("Materials/" + longName), nullptr));
+    EXPECT_NO_THROW(EXPECT_FALSE(Resources::Exists("Materials/" + longName)));
+    EXPECT_NO_THROW(EXPECT_FALSE(engine::SceneManager::LoadScene(longName)));
+}
