@@ -9,6 +9,7 @@
 // away; in the next tile it goes on from there.
 #pragma once
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
 #include "navigation/GwJob.h"
@@ -21,7 +22,6 @@
 namespace engine {
 class GameObject;
 class LineRenderer;
-struct RaycastHit;
 }  // namespace engine
 
 class GameManager;
