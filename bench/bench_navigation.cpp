@@ -3,7 +3,8 @@
 // 11 041 nodes).
 //   BM_SearchSliced    corner to corner at the game's 200 expansions per frame: frames to
 //                      answer, expansions, CPU per frame while searching (mean and worst);
-//   BM_SearchWhole     the same search in one go (limit 0): its total CPU;
+//   BM_SearchWhole     the same search in one go (limit 0) in one frame: its total CPU;
+//   BM_IdleFrame       that frame with nothing asked (to take off BM_SearchWhole);
 //   BM_PlainHeapAStar  a plain binary-heap A* over the same graph (index arrays, no
 //                      frames): the yardstick for the search's total CPU (same path length);
 //   BM_GpsDriving      a frame of a drive: the vehicle at 20 m/s along a grid road, the GPS
@@ -125,6 +126,15 @@ void BM_SearchWhole(benchmark::State& state) {
     state.counters["path_m"] = g_wholeLength;
 }
 BENCHMARK(BM_SearchWhole)->Unit(benchmark::kMillisecond);
+
+// The frame around the search, with the graph loaded and nothing asked: the part of
+// BM_SearchWhole that is not the search.
+void BM_IdleFrame(benchmark::State& state) {
+    Fresh();
+    Grid();
+    for (auto _ : state) engine::MainLoop::RunFrame(1.0f / 60);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: the textbook search on arrays, with the same nearest-node scans, costs and
 // heuristic.

@@ -97,14 +97,15 @@ std::int32_t Graphway::IndexOf(std::int32_t nodeID) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-std::int32_t Graphway::IndexOf(const GwConnection& c) const {
-    // The cached slot holds while it still names the same node; connections added after the
-    // graph was read look their node up.
+std::int32_t Graphway::IndexOf(GwConnection& c) const {
+    // The kept slot holds while it still names the same node; a connection added after the
+    // graph was read looks its node up once.
     if (c.nodeIndex >= 0 && static_cast<std::size_t>(c.nodeIndex) < nodes.size() &&
         nodes[static_cast<std::size_t>(c.nodeIndex)].nodeID == c.connectedNodeID) {
         return c.nodeIndex;
     }
-    return IndexOf(c.connectedNodeID);
+    c.nodeIndex = IndexOf(c.connectedNodeID);
+    return c.nodeIndex;
 }
 
 GwNode* Graphway::Node(std::int32_t nodeID) {

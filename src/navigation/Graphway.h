@@ -98,7 +98,8 @@ protected:
 private:
     void ReadGraph();
     std::int32_t IndexOf(std::int32_t nodeID) const;
-    std::int32_t IndexOf(const GwConnection& c) const;
+    // The connected node's slot, kept on the connection once looked up.
+    std::int32_t IndexOf(GwConnection& c) const;
     void Answer(std::optional<GwPath> path);
 
     std::unordered_map<std::int32_t, std::int32_t> index_;   // node id -> slot in `nodes`
@@ -106,9 +107,10 @@ private:
     // The open list as a binary heap keyed by (FCost, order of first entry into the open
     // list), with stale entries skipped: it picks the node the plain list scan would pick
     // (smallest FCost, ties to the node that entered first).
+    // The key packs both into one number: the FCost's bits (a distance is never negative,
+    // and the bits of non-negative floats sort as the floats do) over the entry order.
     struct OpenEntry {
-        float f;
-        std::uint32_t order;
+        std::uint64_t key;
         std::int32_t index;
     };
     std::vector<OpenEntry> open_;

@@ -3,11 +3,16 @@
 #include "navigation/Graphway.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace {
 
 float Distance(const engine::Vec3& a, const engine::Vec3& b) { return glm::distance(a, b); }
+
+std::uint64_t OpenKey(float f, std::uint32_t order) {
+    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)) << 32) | order;
+}
 
 }  // namespace
 
@@ -73,13 +78,13 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
     currentNodeID = -1;
 
     // Heap order: the smallest FCost on top, ties to the earlier entry into the open list.
-    auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.f > b.f || (a.f == b.f && a.order > b.order); };
+    auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; };
     std::uint32_t entries = 0;
     auto enter = [&](std::int32_t index) {
         const auto i = static_cast<std::size_t>(index);
         state_[i] = NodeState::Open;
         order_[i] = entries++;
-        open_.push_back({nodes[i].FCost(), order_[i], index});
+        open_.push_back({OpenKey(nodes[i].FCost(), order_[i]), index});
         std::push_heap(open_.begin(), open_.end(), later);
     };
     enter(IndexOf(startID));
@@ -98,7 +103,7 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
         open_.pop_back();
         const auto ci = static_cast<std::size_t>(top.index);
         // An entry left behind by a cost update, or for a node closed since.
-        if (state_[ci] != NodeState::Open || top.f != nodes[ci].FCost()) continue;
+        if (state_[ci] != NodeState::Open || top.key != OpenKey(nodes[ci].FCost(), order_[ci])) continue;
 
         GwNode& current = nodes[ci];
         currentNodeID = current.nodeID;
@@ -108,7 +113,7 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
         if (top.index == targetIndex) {
             found = true;
         } else {
-            for (const GwConnection& c : current.connections) {
+            for (GwConnection& c : current.connections) {
                 if (c.disabled) continue;
                 const std::int32_t ni = IndexOf(c);
                 if (ni < 0) continue;
@@ -116,18 +121,18 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
                 if (state_[nu] == NodeState::Closed) continue;
                 GwNode& next = nodes[nu];
                 const float g = current.gCost + Distance(current.position, next.position);
-                const float h = Distance(next.position, targetNode);
                 if (state_[nu] == NodeState::Open) {
-                    if (g + h < next.FCost()) {
+                    // An open node's distance to the target is the one it holds: the same
+                    // two points give the same value, so it is not measured again.
+                    if (g + next.hCost < next.FCost()) {
                         next.gCost = g;
-                        next.hCost = h;
                         next.parentNodeID = current.nodeID;
-                        open_.push_back({next.FCost(), order_[nu], ni});
+                        open_.push_back({OpenKey(next.FCost(), order_[nu]), ni});
                         std::push_heap(open_.begin(), open_.end(), later);
                     }
                 } else {
                     next.gCost = g;
-                    next.hCost = h;
+                    next.hCost = Distance(next.position, targetNode);
                     next.parentNodeID = current.nodeID;
                     enter(ni);
                 }
