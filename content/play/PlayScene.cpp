@@ -1,7 +1,8 @@
 // The driving scene "Play": the drive controller on the object tagged "GameController", the
 // eight cities' spawn points on the main road, the vehicle, passenger and finish templates,
-// the main camera with its rig, a tropical sun and sky with haze, the UI sound player, and
-// the HUD for a phone held in landscape (reference 1280 × 720, readable on a desktop):
+// the main camera with its rig, a tropical sun and sky with haze, the UI sound player, the
+// GPS route line (GraphwayGPS with a flat line renderer), and the HUD for a phone held in
+// landscape (reference 1280 × 720, readable on a desktop):
 //
 //   top bar        home, hide controls, route, wallet, trip pay, four camera buttons
 //   under the bar  the dashboard lamps in the middle, speedometer and rev counter right
@@ -30,6 +31,7 @@
 #include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
@@ -38,6 +40,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "navigation/GraphwayGPS.h"
 #include "traffic/ObjectPooler.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/SndPlayer.h"
@@ -172,13 +175,29 @@ void TrafficPool(std::vector<const GameObject*>& roots) {
     pooler.AddComponent<Kavra::ObjectPooler>().amountCar = 4;   // copies of each car template
 }
 
+// The GPS route line: a flat stripe a little above the road, bright enough to read against
+// asphalt and grass by day. Inactive while writing (its start looks for the drive), active
+// in the file.
+void RouteLine(std::vector<const GameObject*>& roots) {
+    GameObject& route = Object("GPS Route", nullptr);
+    route.SetActive(false);
+    roots.push_back(&route);
+    auto& line = route.AddComponent<engine::LineRenderer>();
+    line.flat = true;
+    line.width = 1.2f;   // metres: a third of a lane
+    line.color = Color::Bytes(40, 150, 255);
+    auto& gps = route.AddComponent<GraphwayGPS>();
+    gps.lineRenderer = &line;
+    gps.lineHeight = 0.25f;
+}
+
 // The file as written, with the controller and the pool active: the drive starts when the
 // scene loads.
 bool WriteFile(const fs::path& file, const std::vector<const GameObject*>& roots) {
     nlohmann::json doc = engine::SceneWriter::ToJson(roots);
     for (auto& object : doc["objects"]) {
         const std::string name = object.value("name", "");
-        if (name == "GameController" || name == "ObjectPooler") object.erase("active");
+        if (name == "GameController" || name == "ObjectPooler" || name == "GPS Route") object.erase("active");
     }
     std::string reason;
     if (!engine::ReplaceFile(file, doc.dump(1, '\t') + '\n', reason)) {
@@ -201,6 +220,7 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     GameObject& cameraObject = MainCamera(roots, gm);
     UiSounds(roots);
     TrafficPool(roots);
+    RouteLine(roots);
 
     // The HUD canvas, under the dialogs, the fade and the loading screen.
     GameObject& hud = Object("HUD", nullptr);

@@ -1,12 +1,28 @@
 // A tile's navigation graph (the object named "GPS"): child "Nodes" holds the node objects
-// (GraphwayNode), child "Connections" the connection objects (GraphwayConnection). The graph
-// reads them once into its run-time graph and answers route requests over it.
+// (GraphwayNode), child "Connections" the connection objects (GraphwayConnection). On start
+// the graph reads them once into its run-time graph of GwNode records and answers route
+// requests over it, one at a time, with an A* search spread over frames: at most
+// `pathfindFrameLimit` nodes are expanded per frame.
+//
+// Requests: FindPath (to the registered graph) or PathFind queue a GwJob; every frame tick
+// starts the search of the first waiting request when none runs (at most one per frame). The
+// answer reaches the requester only through its callback, from the graph's frame work, never
+// inside the call that asked. A requester has at most one request waiting: a newer one takes
+// the place of its older one that has not started. The queue exists from creation, so a
+// request made before the graph's start waits rather than being lost; a graph destroyed with
+// requests waiting drops them without calling back (their requesters ask again).
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
+#include "navigation/GwJob.h"
+#include "navigation/GwNode.h"
 
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -20,12 +36,51 @@ public:
     std::vector<engine::GameObject*> nodeListTemp;   // those of its last pass
     bool autoConnect = false;
     std::int32_t editorNodeCounter = 0;
-    // Nodes expanded per frame by the route search.
+    // Nodes expanded per frame by the route search; 0 never pauses, a negative value counts
+    // as its absolute value.
     std::int32_t pathfindFrameLimit = 200;
 
-    static Graphway* instance;   // the graph that answers searches
+    static Graphway* instance;   // the graph that answers searches (the last one created)
+
+    // The run-time graph, in the order the nodes were read (a later node object with the
+    // same id replaces the earlier record in its place).
+    std::vector<GwNode> nodes;
+    // Waiting requests, first in first out; the first is the one being answered while
+    // activeJob is set.
+    std::deque<GwJob> jobs;
+    std::optional<GwJob> activeJob;
+    // Search state: the nodes closed so far in expansion order, the node chosen last.
+    std::vector<std::int32_t> closedNodes;
+    std::int32_t currentNodeID = -1;
 
     static void Reflect(engine::Reflector<Graphway>& r);
+
+    // Queues a request on the registered graph; false (the request dropped, no callback)
+    // when there is none.
+    static bool FindPath(const engine::Vec3& origin, const engine::Vec3& targetPosition, GwCallback callback,
+                         const void* requester = nullptr);
+    // Queues a request on this graph and returns at once.
+    void PathFind(const engine::Vec3& origin, const engine::Vec3& targetPosition, GwCallback callback,
+                  const void* requester = nullptr);
+    // Drops the waiting (not started) request of `requester`, if any.
+    void CancelRequest(const void* requester);
+
+    // Id of the node nearest to `position` (the first read wins a tie), -1 for no nodes.
+    std::int32_t ClosestNodeID(const engine::Vec3& position) const;
+    // Straight-line distance between two nodes (metres), heights included.
+    float CalculatePathLength(std::int32_t nodeIDFrom, std::int32_t nodeIDTo) const;
+    // The answer from the parent chain ending at `currentNodeID`: the start node, the nodes
+    // on the way, that node, then `targetPosition`.
+    GwPath TracePath(const engine::Vec3& targetPosition, std::int32_t currentNodeID) const;
+    // The search routine for the first request; the frame tick starts it.
+    engine::Routine ProcessJob(GwJob job);
+
+    GwNode* Node(std::int32_t nodeID);
+    const GwNode* Node(std::int32_t nodeID) const;
+    // Adds a node to the run-time graph (or replaces the record of that id in its place).
+    GwNode& AddNode(std::int32_t nodeID, const engine::Vec3& position);
+    // Nodes expanded by the last finished search.
+    std::int64_t lastExpansions() const { return lastExpansions_; }
 
     // Authoring (graphway_authoring.cpp): destroys every node object of nodeList at once and
     // empties both lists.
@@ -33,4 +88,34 @@ public:
     // Editor drawing helpers: an arrow head at position + direction; a point 1 cm higher.
     void DrawArrow(const engine::Vec3& position, const engine::Vec3& direction, const engine::Color& color);
     static engine::Vec3 RaiseHeight(const engine::Vec3& position);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+private:
+    void ReadGraph();
+    std::int32_t IndexOf(std::int32_t nodeID) const;
+    // The connected node's slot, kept on the connection once looked up.
+    std::int32_t IndexOf(GwConnection& c) const;
+    void Answer(std::optional<GwPath> path);
+
+    std::unordered_map<std::int32_t, std::int32_t> index_;   // node id -> slot in `nodes`
+
+    // The open list as a binary heap keyed by (FCost, order of first entry into the open
+    // list), with stale entries skipped: it picks the node the plain list scan would pick
+    // (smallest FCost, ties to the node that entered first).
+    // The key packs both into one number: the FCost's bits (a distance is never negative,
+    // and the bits of non-negative floats sort as the floats do) over the entry order.
+    struct OpenEntry {
+        std::uint64_t key;
+        std::int32_t index;
+    };
+    std::vector<OpenEntry> open_;
+    enum class NodeState : std::uint8_t { Unseen, Open, Closed };
+    std::vector<NodeState> state_;
+    std::vector<std::uint32_t> order_;
+    std::int64_t lastExpansions_ = 0;
 };

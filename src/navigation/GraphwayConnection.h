@@ -26,4 +26,10 @@ public:
         nodeIDB = b;
         connectionType = type;
     }
+
+protected:
+    // One-way connections are authored for keep-left traffic: under keep-right
+    // (GameManager.lajurTraffic is LajurKanan) their direction turns round. Without a drive
+    // controller the authored direction stands.
+    void OnCreate() override;
 };

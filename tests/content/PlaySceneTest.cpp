@@ -8,6 +8,7 @@
 #include "content/sounds/Sounds.h"
 #include "content/vehicles/Vehicles.h"
 #include "core/GameManager.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "support/World.h"
+#include "navigation/GraphwayGPS.h"
 #include "vehicle/Transmisi.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,25 @@ TEST_F(PlayHud, TheParkingLampLooksOutUnderTheReleasedTint) {
     for (engine::Transform* child : parkir.transform().children()) {
         EXPECT_EQ(child->gameObject().GetComponent<engine::Text>(), nullptr) << child->name();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The route line of the drive: one object with the GPS and its line, laid flat, which the
+// GPS takes on its start.
+TEST_F(PlayHud, TheRouteLineCarriesTheGpsAndItsFlatLine) {
+    GameObject* route = engine::FindByName("GPS Route");
+    ASSERT_NE(route, nullptr);
+    auto* gps = route->GetComponent<GraphwayGPS>();
+    auto* line = route->GetComponent<engine::LineRenderer>();
+    ASSERT_NE(gps, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->flat);
+    EXPECT_GT(line->width, 0.5f);
+    EXPECT_EQ(gps->lineRenderer, line);
+    EXPECT_GT(gps->lineHeight, 0.0f);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ constexpr std::array kAllowed{
     // The spawner reads the drive's lane side (lajurTraffic), which the drive controller holds,
     // to tell the lanes that run forward.
     Allowed{"src/traffic/traffic_spawner.cpp", "core/GameManager.h"},
+    // A one-way navigation connection turns round under keep-right traffic: the lane side
+    // (lajurTraffic) is the drive controller's.
+    Allowed{"src/navigation/GraphwayConnection.cpp", "core/GameManager.h"},
+    // The GPS line leads to the destination city's spawn point (Spawn1..Spawn8) and ends at
+    // the tile edge when that city lies in another tile (kTileWidth): both the controller's.
+    Allowed{"src/navigation/GraphwayGPS.cpp", "core/GameManager.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

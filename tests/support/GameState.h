@@ -1,6 +1,6 @@
 // The game's class-wide state, which outlives every scene: the wallet's cached amount, the
 // GameInput targets, the on-screen wheel's angle, the headlight flag, the current UI sound
-// player, the grid editor's repaint flag. test::World puts it back to the values the program
+// player, the grid editor's repaint flag, the registered navigation graph. test::World puts it back to the values the program
 // starts with when it is made and when it is destroyed, so no test sees what another left.
 #pragma once
 

@@ -16,6 +16,7 @@ void LineRenderer::Reflect(Reflector<LineRenderer>& r) {
     r.field("positions", &LineRenderer::positions);
     r.field("useWorldSpace", &LineRenderer::useWorldSpace);
     r.field("width", &LineRenderer::width);
+    r.field("flat", &LineRenderer::flat);
     r.field("color", &LineRenderer::color);
     r.field("material", &LineRenderer::material);
 }
@@ -30,7 +31,7 @@ void LineRenderer::BuildStrip(const Vec3& cameraPosition, std::vector<Vec3>& out
         Vec3 p = at(i);
         // Along the line at this point: from the previous point to the next one.
         Vec3 along = Normalized(at(std::min(i + 1, n - 1)) - at(i > 0 ? i - 1 : 0));
-        Vec3 side = glm::cross(along, Normalized(cameraPosition - p));
+        Vec3 side = flat ? glm::cross(Axis::Up, along) : glm::cross(along, Normalized(cameraPosition - p));
         // Looking straight along the line: any side across it will do.
         if (glm::dot(side, side) < 1e-8f) side = glm::cross(along, Axis::Up);
         if (glm::dot(side, side) < 1e-8f) side = Axis::Right;

@@ -1,5 +1,6 @@
 // A line through points, drawn as a strip `width` metres wide that turns to face the camera
-// (the GPS route, debug paths). Points are world positions, or positions in the object's
+// (debug paths), or, when `flat`, lies level across the line like a stripe painted on the
+// ground (the GPS route). Points are world positions, or positions in the object's
 // frame when useWorldSpace is false.
 #pragma once
 #include "engine/math/Math.h"
@@ -17,6 +18,7 @@ public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
     float width = 0.2f;              // metres
+    bool flat = false;               // level across the line instead of facing the camera
     Color color = Color::White();
     Material* material = nullptr;    // null: the built-in "Line" material
 

@@ -2,6 +2,7 @@
 // copies, camera rays, headless visibility, and shader start-up errors.
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -184,4 +185,26 @@ TEST_F(RenderTest, ShaderThatDoesNotCompileIsAReadableStartUpError) {
         EXPECT_NE(what.find("undefinedThing"), std::string::npos) << what;
     }
     EXPECT_EQ(broken.gpuProgram, 0u);
+}
+
+// A flat line lies level across itself wherever the camera is; the usual one turns to the
+// camera, so seen from high at the side it stands up.
+TEST(LineStrip, AFlatLineLiesLevelWhereverTheCameraIs) {
+    test::World world;
+    auto& line = world.Object("Line").AddComponent<engine::LineRenderer>();
+    line.positions = {{0, 1, 0}, {0, 1, 10}};
+    line.width = 2;
+    for (const Vec3& camera : {Vec3(10, 10, 5), Vec3(0, 50, 5), Vec3(-3, 1, -20)}) {
+        std::vector<Vec3> strip;
+        line.flat = true;
+        line.BuildStrip(camera, strip);
+        ASSERT_EQ(strip.size(), 4u);
+        for (const Vec3& v : strip) EXPECT_FLOAT_EQ(v.y, 1);
+        EXPECT_NEAR(glm::distance(strip[0], strip[1]), 2.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(strip[0].x - strip[1].x), 2.0f, 1e-5f);
+    }
+    std::vector<Vec3> facing;
+    line.flat = false;
+    line.BuildStrip({10, 10, 5}, facing);
+    EXPECT_GT(std::abs(facing[0].y - facing[1].y), 0.5f);
 }
