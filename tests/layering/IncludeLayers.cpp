@@ -42,6 +42,10 @@ constexpr std::array kAllowed{
     // The spawner reads the drive's lane side (lajurTraffic), which the drive controller holds,
     // to tell the lanes that run forward.
     Allowed{"src/traffic/traffic_spawner.cpp", "core/GameManager.h"},
+    // The graph generator fills the tile's teleport record and clears the traffic around its
+    // entry points, records that belong to the tile streaming.
+    Allowed{"src/navigation/GPSGenerator.cpp", "core/TeleportData.h"},
+    Allowed{"src/navigation/GPSGenerator.cpp", "core/TeleportPoint.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
