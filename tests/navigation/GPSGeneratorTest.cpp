@@ -53,7 +53,6 @@ protected:
         links = &world.Object("Connections", {}, &gps->transform());
         generator = &world.Add<GPSGenerator>("Generator");
     }
-    void TearDown() override { GPSGenerator::linkFilter = nullptr; }
 
     GameObject& Marker(Vec3 p) {
         GameObject& m = world.Object("Marker", p);

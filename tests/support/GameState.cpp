@@ -1,6 +1,7 @@
 #include "support/GameState.h"
 
 #include "core/Keuangan.h"
+#include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
@@ -23,6 +24,7 @@ void ResetGameState() {
     VehicleLamp::LampuOn = false;
     SndPlayer::current = nullptr;
     GridBox::changed = false;
+    GPSGenerator::linkFilter = nullptr;
 }
 
 }  // namespace test
