@@ -3,6 +3,9 @@
 //   lintas-world build --out DIR [--roads DIR]    every scene, template and asset into DIR
 //   lintas-world terrain --tile N [--out FILE]    one tile's ground as a height-map picture
 //   lintas-world road-map --tile N --print        one tile's road grid map drawn in text
+//   lintas-world gps --tile N [--print]           one tile's navigation graph made by the
+//                                                 generator: its size, with --print every
+//                                                 node, connection and list
 //
 // A build is written beside DIR first and renamed at the end, so a failed build never
 // leaves half a world behind, and its temporary folder is removed on every failure. DIR must
@@ -13,6 +16,7 @@
 #include "content/common/WorldManifest.h"
 #include "content/common/WorldPlan.h"
 #include "content/liveries/Liveries.h"
+#include "content/navigation/TileGraph.h"
 #include "content/play/MenuScene.h"
 #include "content/play/PlayScene.h"
 #include "content/roads/RoadMap.h"
@@ -228,7 +232,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: lintas-world build --out DIR [--roads DIR]\n"
                  "       lintas-world terrain --tile N [--out FILE.png] [--roads DIR]\n"
-                 "       lintas-world road-map --tile N --print [--roads DIR]\n");
+                 "       lintas-world road-map --tile N --print [--roads DIR]\n"
+                 "       lintas-world gps --tile N [--print] [--roads DIR]\n");
     return 2;
 }
 
@@ -291,6 +296,13 @@ int main(int argc, char** argv) {
         }
         std::fputs(world::PrintRoadMap(map).c_str(), stdout);
         return 0;
+    }
+    if (command == "gps") {
+        const int tile = TileArgument(options);
+        if (!tile) return 2;
+        const bool ok = world::ReportTileGraph(tile, roads, options.contains("--print"));
+        engine::MainLoop::Shutdown();
+        return ok ? 0 : 1;
     }
     return Usage();
 }

@@ -5,6 +5,7 @@
 
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
+#include "content/navigation/TileGraph.h"
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
 #include "content/tiles/TileBorders.h"
@@ -89,6 +90,16 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         destroyAll();
         return false;
     }
+    // The navigation graph along every road, and the generator's lists (cinematic points,
+    // teleport record, traffic paths).
+    engine::GameObject* gps = BuildTileGraph(assets, map, error);
+    if (!gps) {
+        engine::Log::Error("tile {}: {}", tile, error);
+        destroyAll();
+        assets.fail();
+        return false;
+    }
+    roots.push_back(gps);
     // Last of the roots: an unloading tile loses its aprons and walls first.
     engine::GameObject* borders = nullptr;
     const bool closed = BuildBorders(assets, props, map, ground, borders, error);

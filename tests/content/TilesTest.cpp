@@ -2,12 +2,14 @@
 // then loaded additively on the headless engine and probed with rays and bodies.
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
+#include "content/navigation/TileGraph.h"
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
 #include "content/tiles/TilePlan.h"
 #include "content/tiles/TileLayout.h"
 #include "content/tiles/Tiles.h"
 #include "engine/animation/AnimationController.h"
+#include "core/TeleportData.h"
 #include "content/traffic/TrafficRoutes.h"
 #include "engine/app/Log.h"
 #include "engine/audio/SoundSource.h"
@@ -23,6 +25,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "support/World.h"
+#include "navigation/Cinema.h"
+#include "navigation/GPSGenerator.h"
+#include "navigation/Graphway.h"
+#include "navigation/GraphwayConnection.h"
+#include "navigation/GraphwayNode.h"
 #include "tools/PartScript.h"
 #include "traffic/KAManager.h"
 #include "traffic/KeretaApi.h"
@@ -40,6 +47,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <numeric>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -525,6 +535,136 @@ TEST_F(Tiles, EachTileHoldsItsTrafficPathsOnTheRoad) {
                 }
                 EXPECT_TRUE(onRoad) << "no road under point " << k << " at (" << at.x << ", " << at.z << ")";
             }
+        }
+        Unload(tile);
+    }
+}
+
+TEST_F(Tiles, EachTileHoldsANavigationGraphAlongEveryRoad) {
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        world::RoadMap map;
+        std::string error;
+        ASSERT_TRUE(world::ReadRoadMap(world::RoadMapFile(tile), tile, map, error)) << error;
+        engine::Scene* scene = engine::SceneManager::GetScene("Terrain " + std::to_string(tile));
+        ASSERT_NE(scene, nullptr);
+        const auto root = [&](const std::string& name) -> GameObject* {
+            for (GameObject* r : scene->roots()) {
+                if (r->name() == name) return r;
+            }
+            return nullptr;
+        };
+        GameObject* gps = root("GPS");
+        ASSERT_NE(gps, nullptr);
+        EXPECT_NE(gps->GetComponent<Graphway>(), nullptr);
+        ASSERT_EQ(gps->transform().childCount(), 2);
+        GameObject& nodes = gps->transform().GetChild(0)->gameObject();
+        GameObject& links = gps->transform().GetChild(1)->gameObject();
+        EXPECT_EQ(nodes.name(), "Nodes");
+        EXPECT_EQ(links.name(), "Connections");
+        EXPECT_EQ(root("GPS-Interchange"), nullptr) << "the interchange is merged, not left beside the graph";
+
+        std::map<int, Vec3> at;
+        for (engine::Transform* t : nodes.transform().children()) {
+            const auto* n = t->gameObject().GetComponent<GraphwayNode>();
+            ASSERT_NE(n, nullptr) << t->gameObject().name();
+            EXPECT_TRUE(t->gameObject().CompareTag("Graphway"));
+            EXPECT_NE(t->gameObject().GetComponent<engine::Collider>(), nullptr);
+            EXPECT_TRUE(at.emplace(n->nodeID, t->position()).second) << "node id " << n->nodeID << " twice";
+        }
+        ASSERT_GT(at.size(), 100u);
+
+        // Every link joins two nodes of the graph along one road or through a junction: its
+        // middle is on the asphalt. The one exception is the ferry crossing of the strait.
+        std::vector<int> group(static_cast<std::size_t>(at.rbegin()->first + 1));
+        std::iota(group.begin(), group.end(), 0);
+        const std::function<int(int)> find = [&](int i) {
+            while (group[static_cast<std::size_t>(i)] != i) i = group[static_cast<std::size_t>(i)] = group[static_cast<std::size_t>(group[static_cast<std::size_t>(i)])];
+            return i;
+        };
+        int ferries = 0;
+        for (engine::Transform* t : links.transform().children()) {
+            const auto* c = t->gameObject().GetComponent<GraphwayConnection>();
+            ASSERT_NE(c, nullptr) << t->gameObject().name();
+            ASSERT_TRUE(at.contains(c->nodeIDA) && at.contains(c->nodeIDB)) << t->gameObject().name();
+            const Vec3 a = at[c->nodeIDA], b = at[c->nodeIDB];
+            const Vec3 mid = (a + b) * 0.5f;
+            if (world::OnAsphalt(map, mid.x, mid.z)) {
+                EXPECT_LE(glm::length(a - b), GPSGenerator::kLinkRange + 0.01f) << t->gameObject().name();
+            } else {
+                ++ferries;
+                EXPECT_EQ(tile, world::kFerryTile) << t->gameObject().name() << " leaves the road at (" << mid.x << ", " << mid.z << ")";
+                EXPECT_GT(std::min(a.x, b.x), world::TileWestX(tile) + world::kStraitWestX - 60.0f) << t->gameObject().name();
+                EXPECT_LT(std::max(a.x, b.x), world::TileWestX(tile) + world::kStraitEastX + 60.0f) << t->gameObject().name();
+            }
+            group[static_cast<std::size_t>(find(c->nodeIDA))] = find(c->nodeIDB);
+        }
+        EXPECT_EQ(ferries, tile == world::kFerryTile ? 1 : 0);
+        std::set<int> parts;
+        for (const auto& [id, p] : at) parts.insert(find(id));
+        EXPECT_EQ(parts.size(), 1u) << "the graph falls apart";
+
+        // A node within 25 m of every point of every piece's centre line.
+        const auto nearest = [&](engine::Vec2 p) {
+            float best = 1e9f;
+            for (const auto& [id, n] : at) best = std::min(best, glm::length(engine::Vec2{n.x, n.z} - p));
+            return best;
+        };
+        for (const world::RoadPiece& piece : map.pieces) {
+            const engine::Vec2 c = world::CellCentre(tile, piece.I, piece.J);
+            std::vector<engine::Vec2> line;
+            if (world::IsTurn(piece)) {
+                std::vector<int> sides;
+                for (int s = 1; s <= 4; ++s) {
+                    if (world::Joins(piece, s)) sides.push_back(s);
+                }
+                const engine::Vec2 corner = c + (world::SideDirection(sides[0]) + world::SideDirection(sides[1])) * 25.0f;
+                for (int k = 0; k <= 6; ++k) {
+                    const float phi = glm::radians(15.0f * static_cast<float>(k));
+                    line.push_back(corner - world::SideDirection(sides[1]) * (25.0f * std::cos(phi)) -
+                                   world::SideDirection(sides[0]) * (25.0f * std::sin(phi)));
+                }
+            } else {
+                for (int s = 1; s <= 4; ++s) {
+                    if (!world::Joins(piece, s)) continue;
+                    for (float d = 0; d <= 25.0f; d += 5.0f) line.push_back(c + world::SideDirection(s) * d);
+                }
+            }
+            for (const engine::Vec2 p : line) EXPECT_LE(nearest(p), 25.0f) << "cell (" << piece.I << ", " << piece.J << ") at " << p.x << ", " << p.y;
+        }
+        // The main road's end nodes stand on both tile edges, where a route leaves the tile.
+        EXPECT_LT(nearest({world::TileWestX(tile), world::MainRoadZ()}), 0.5f);
+        EXPECT_LT(nearest({world::TileEastX(tile), world::MainRoadZ()}), 0.5f);
+
+        // The generator's lists: every traffic path, every camera point, the teleport record.
+        const auto* generator = gps->GetComponent<GPSGenerator>();
+        ASSERT_NE(generator, nullptr);
+        GameObject* traffic = root("Traffic");
+        ASSERT_NE(traffic, nullptr);
+        ASSERT_EQ(generator->Traffic.size(), static_cast<std::size_t>(traffic->transform().childCount()));
+        for (GameObject* path : generator->Traffic) {
+            ASSERT_NE(path, nullptr);
+            EXPECT_TRUE(path->CompareTag("TrafficManager"));
+            EXPECT_TRUE(path->transform().IsChildOf(traffic->transform()));
+        }
+        GameObject* data = root("Terrain " + std::to_string(tile) + " Data");
+        ASSERT_NE(data, nullptr);
+        const auto* record = data->GetComponent<TeleportData>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(generator->teleportData, record);
+        GameObject* folder = ChildNamed(*data, "CinematicFolder");
+        ASSERT_NE(folder, nullptr);
+        const auto* cinema = folder->GetComponent<Cinema>();
+        ASSERT_NE(cinema, nullptr);
+        EXPECT_EQ(generator->cinema, cinema);
+        ASSERT_EQ(cinema->cinematic.size(), static_cast<std::size_t>(folder->transform().childCount()));
+        for (GameObject* point : cinema->cinematic) {
+            ASSERT_NE(point, nullptr);
+            EXPECT_TRUE(point->CompareTag("Cinematic"));
+        }
+        for (GameObject* point : {record->Crane, record->Teleport1, record->Teleport2, record->Teleport3, record->Teleport4, record->Cinematic}) {
+            EXPECT_NE(point, nullptr);
         }
         Unload(tile);
     }

@@ -48,6 +48,10 @@ constexpr std::array kAllowed{
     // The GPS line leads to the destination city's spawn point (Spawn1..Spawn8) and ends at
     // the tile edge when that city lies in another tile (kTileWidth): both the controller's.
     Allowed{"src/navigation/GraphwayGPS.cpp", "core/GameManager.h"},
+    // The graph generator fills the tile's teleport record and clears the traffic around its
+    // entry points, records that belong to the tile streaming.
+    Allowed{"src/navigation/GPSGenerator.cpp", "core/TeleportData.h"},
+    Allowed{"src/navigation/GPSGenerator.cpp", "core/TeleportPoint.h"},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -2,6 +2,7 @@
 
 #include "core/Keuangan.h"
 #include "navigation/Graphway.h"
+#include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
@@ -25,6 +26,7 @@ void ResetGameState() {
     SndPlayer::current = nullptr;
     GridBox::changed = false;
     Graphway::instance = nullptr;
+    GPSGenerator::linkFilter = nullptr;
 }
 
 }  // namespace test
