@@ -7,13 +7,16 @@
 
 using engine::GameObject;
 #include "traffic/CarAIController.h"
+#include "traffic/Perempatan.h"
 #include "traffic/TrafficManager.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 // Counts heap allocations while `gCounting` is set; the rest of the program is unaffected.
 // AddressSanitizer brings its own operator new and delete, which must not be replaced: the
@@ -69,6 +72,33 @@ TEST_F(TrafficAllocation, FramesBetweenSpawnPassesAllocateNothing) {
     int held = 0;
     for (CarAIController* d : road.cars()) held += d->TEMP_STOP() ? 1 : 0;
     EXPECT_GE(held, 1);
+}
+
+// A signal switches its lamps on and off; each red lamp carries its stop marker as a child
+// (as on the tiles), so every switch walks a child list.
+TEST_F(TrafficAllocation, SignalsSwitchingLampsWithChildrenAllocateNothing) {
+    if (!LINTAS_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    GameObject& junction = world.Object("Simpang");
+    auto& signal = junction.AddComponent<Perempatan>();
+    std::array<GameObject*, 4> red{}, green{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        red[i] = &world.Object("Merah " + std::to_string(i + 1), {}, &junction.transform());
+        green[i] = &world.Object("Hijau " + std::to_string(i + 1), {}, &junction.transform());
+        GameObject& marker = world.Object("LampuMerah", {0, 1.5f, 0}, &red[i]->transform());
+        marker.setTag("LampuMerah");
+        auto& box = marker.AddComponent<engine::BoxCollider>();
+        box.setIsTrigger(true);
+        box.setSize({3, 3, 0.5f});
+    }
+    signal.Merah1 = red[0], signal.Merah2 = red[1], signal.Merah3 = red[2], signal.Merah4 = red[3];
+    signal.Hijau1 = green[0], signal.Hijau2 = green[1], signal.Hijau3 = green[2], signal.Hijau4 = green[3];
+    world.RunSeconds(Perempatan::kCycle);   // every lamp has been switched once
+
+    gAllocations = 0;
+    gCounting = true;
+    world.RunSeconds(Perempatan::kCycle);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
 }
 
 }  // namespace

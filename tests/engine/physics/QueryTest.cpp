@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 using namespace engine;
@@ -271,6 +272,43 @@ TEST_F(QueryTest, CollidersMovedOrAddedThisFrameAreSeenAtOnce) {
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
     box.setEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
+}
+
+// A traffic car moves its wheel meshes every frame between other cars' rays: moves of
+// transforms that carry no collider or body must not make the next query walk every
+// collider of the world, and must not hide a collider's own move either.
+TEST_F(QueryTest, OnlyMovesThatPhysicsSeesCountAsPlacementChanges) {
+    auto& box = Box("B", {0, 0, 0}, {1, 1, 1});
+    RigidBody& car = Body("Car", {10, 1, 0});
+    auto& wheelMesh = world.Object("WheelMesh");
+    wheelMesh.transform().SetParent(&car.transform(), false);
+    auto& lamp = world.Object("Lamp", {5, 5, 5});
+    auto& lampHolder = world.Object("Holder");
+    lamp.transform().SetParent(&lampHolder.transform(), true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+
+    const std::uint64_t before = Transform::placementChanges();
+    wheelMesh.transform().setLocalPosition({0.8f, -0.3f, 1.4f});
+    wheelMesh.transform().Rotate({30, 0, 0});
+    lampHolder.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(Transform::placementChanges(), before) << "moves of objects without colliders counted";
+
+    // The collider's own move, its body's and its parent's still count, with the untracked
+    // moves in between.
+    box.transform().setPosition({0, 2, 0});
+    wheelMesh.transform().setLocalPosition({0.8f, -0.3f, 1.5f});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
+    car.transform().setPosition({0, 6, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-4f);
+    lamp.transform().SetParent(nullptr, true);
+    box.transform().SetParent(&lampHolder.transform(), true);
+    car.transform().setPosition({10, 1, 0});
+    lampHolder.transform().setPosition({1, 1, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
 }
 
 TEST_F(QueryTest, BadTrianglesAreDroppedWithAWarningNamingTheMesh) {
