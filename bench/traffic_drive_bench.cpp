@@ -23,12 +23,15 @@
 //   BM_BareBullet      the physics of the same number of cars with nothing else: Bullet's
 //                      raycast vehicle on a box chassis, four wheels, on a flat plane, driven
 //                      forward, one 0.02 s step per iteration (mean and 99th percentile, ms).
-//   BM_TileSpawnPass   one periodic pass (SpawnTraffic) and one start fill (SpawnAwal) over
-//                      every path of the loaded tile, at the drive's end, with the tile's
-//                      colliders and the driving cars in the world: the pool's ready queues
-//                      are held back, so every lane point costs its clearance test and no car
-//                      is placed (the same work every iteration). Counters: the tile's lane
-//                      points and the points each pass tests.
+//   BM_TileSpawnPass   one periodic pass (SpawnTraffic, fill:0) or one start fill (SpawnAwal,
+//                      fill:1) over every path of the loaded tile (tile 1 has the most lane
+//                      points of the eight: 1428), at the drive's end, with the tile's
+//                      colliders loaded and either the drive's cars still on the roads
+//                      (empty_roads:0) or every car back in the pool (empty_roads:1). The
+//                      pool's ready queues are held back, so every lane point in the pass's
+//                      ring costs its clearance test and no car is placed (the same work every
+//                      iteration). Counters: the tile's lane points, the points each pass
+//                      tests, the cars on the tile.
 //   BM_TileFill        the start fill with placing: every car back to the pool, then
 //                      SpawnAwal over every path (each iteration), the cars placed counted.
 //
@@ -96,30 +99,44 @@ std::array<Site, kMaxSites> gSites;
 int gSiteCount = 0;
 long gSitesLost = 0;
 
+// This frame's stacks, kept until the frame is known to be clean.
+constexpr int kFrameStacks = 256;
+std::array<Site, kFrameStacks> gFrameStacks;
+int gFrameStackCount = 0;
+
 void Capture() {
     if (tInCapture) return;
     tInCapture = true;
-    std::array<void*, kStackDepth> frames{};
-    const int depth = backtrace(frames.data(), kStackDepth);
-    bool found = false;
-    for (int i = 0; i < gSiteCount && !found; ++i) {
-        Site& s = gSites[static_cast<std::size_t>(i)];
-        if (s.depth == depth && std::equal(frames.begin(), frames.begin() + depth, s.frames.begin())) {
-            ++s.count;
-            found = true;
-        }
+    if (gFrameStackCount < kFrameStacks) {
+        Site& s = gFrameStacks[static_cast<std::size_t>(gFrameStackCount++)];
+        s.depth = backtrace(s.frames.data(), kStackDepth);
+        s.count = 1;
+    } else {
+        ++gSitesLost;
     }
-    if (!found) {
+    tInCapture = false;
+}
+
+// Adds the frame's stacks to the sites table (a clean frame) and empties the frame's list.
+void KeepFrameStacks(bool keep) {
+    for (int f = 0; keep && f < gFrameStackCount; ++f) {
+        const Site& stack = gFrameStacks[static_cast<std::size_t>(f)];
+        bool found = false;
+        for (int i = 0; i < gSiteCount && !found; ++i) {
+            Site& s = gSites[static_cast<std::size_t>(i)];
+            if (s.depth == stack.depth && std::equal(stack.frames.begin(), stack.frames.begin() + stack.depth, s.frames.begin())) {
+                ++s.count;
+                found = true;
+            }
+        }
+        if (found) continue;
         if (gSiteCount < kMaxSites) {
-            Site& s = gSites[static_cast<std::size_t>(gSiteCount++)];
-            s.frames = frames;
-            s.depth = depth;
-            s.count = 1;
+            gSites[static_cast<std::size_t>(gSiteCount++)] = stack;
         } else {
             ++gSitesLost;
         }
     }
-    tInCapture = false;
+    gFrameStackCount = 0;
 }
 
 void Count() {
@@ -402,6 +419,7 @@ void BM_DriveFrame(benchmark::State& state) {
         gCounting = false;
         const int after = HandedOut();
         if (after != before) ++discardFrames;
+        KeepFrameStacks(after == before && !afterPass);
         if (after == before && !afterPass) {
             clean.push_back(Ms(start, end));
             cleanAllocations += gAllocations.load();
@@ -441,14 +459,15 @@ void BM_DriveFrame(benchmark::State& state) {
                 Mean(clean), Percentile(clean, 0.99), Percentile(clean, 1.0), Mean(hooks), Mean(worldStep),
                 Percentile(worldStep, 0.99), Mean(rest), state.counters["allocs_per_frame"].value, d.paths.size(), Mean(passes),
                 placed, passes.size());
-    // The sites, by the first function of the game or engine on each stack (all 500 captured
-    // frames, discard frames included, so one-off sites show too).
+    // The sites of the clean frames among the last 500, by the first function of the game or
+    // engine on each stack.
     std::map<std::string, long> bySite;
     for (int i = 0; i < gSiteCount; ++i) bySite[SiteName(gSites[static_cast<std::size_t>(i)])] += gSites[static_cast<std::size_t>(i)].count;
     std::vector<std::pair<long, std::string>> sorted;
     for (const auto& [name, count] : bySite) sorted.emplace_back(count, name);
     std::sort(sorted.rbegin(), sorted.rend());
-    std::printf("  allocation sites over the last 500 frames (count, site)%s:\n", gSitesLost ? " (some stacks not kept)" : "");
+    std::printf("  allocation sites in the clean frames among the last 500 (count, site)%s:\n",
+                gSitesLost ? " (some stacks not kept)" : "");
     for (const auto& [count, name] : sorted) std::printf("    %6ld  %s\n", count, name.c_str());
 }
 BENCHMARK(BM_DriveFrame)->Unit(benchmark::kMillisecond)->Iterations(kDriveFrames);
@@ -537,6 +556,11 @@ void BM_TileSpawnPass(benchmark::State& state) {
         return;
     }
     Kavra::ObjectPooler* pool = Pool();
+    if (state.range(1) == 1) {
+        // Empty roads: every car back to the pool (their drivers go at the frame's end).
+        pool->ResetAllPools();
+        engine::MainLoop::RunFrame(kFrame);
+    }
     // The ready cars are held back: every clearance test runs, no car is placed.
     std::map<std::string, std::deque<GameObject*>, std::less<>> ready;
     std::swap(ready, pool->poolDictionary);
@@ -545,12 +569,33 @@ void BM_TileSpawnPass(benchmark::State& state) {
     for (auto _ : state) {
         for (TrafficManager* path : d.paths) fill ? path->SpawnAwal() : path->SpawnTraffic();
     }
+    // The points each pass tests: the fill every lane point nearer than 500 m (its last
+    // column excepted, lanes 0–3), the periodic pass those between 400 and 500 m.
+    int tested = 0;
+    const Vec3 from = d.player->transform().position();
+    for (const TrafficManager* path : d.paths) {
+        const int n = path->getPointsTotal(0) - 2;
+        if (path->points.empty() || n < 2) continue;
+        const int last = fill ? n - 1 : n - 1 + (path->loopPath ? 1 : 0);
+        for (std::size_t k = 0; k < path->points.size() && (!fill || k < 4); ++k)
+            for (int j = 1; j <= last; ++j) {
+                const float dist = glm::length(path->points[k][static_cast<std::size_t>(j)] - from);
+                tested += dist < TrafficManager::kSpawnRing && (fill || dist > TrafficManager::kPeriodicInner) ? 1 : 0;
+            }
+    }
+    state.counters["points_tested"] = tested;
     std::swap(ready, pool->poolDictionary);
     state.counters["paths"] = static_cast<double>(d.paths.size());
     state.counters["lane_points"] = LanePoints(d);
     state.counters["cars_on_tile"] = HandedOut();
 }
-BENCHMARK(BM_TileSpawnPass)->ArgName("fill")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileSpawnPass)
+    ->ArgNames({"fill", "empty_roads"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TileFill(benchmark::State& state) {
     Drive& d = TheDrive();
