@@ -250,6 +250,49 @@ TEST_F(QueryTest, OverlapSphereFindsEachTouchingColliderOnce) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.1f).empty());   // the ramp passes 0.22 m below
 }
 
+// The spawner's clearance test: a box in the corner of the sphere's bounding cube is out of
+// reach, a body is judged by every one of its colliders' layers, the caller's own colliders
+// are left out; the quick answer always agrees with the full list.
+TEST_F(QueryTest, AnyInSphereAgreesWithTheFullOverlap) {
+    constexpr int kCarLayer = 15, kRoofLayer = 3;
+    Box("Corner", {2, 2, 2}, {1, 1, 1});   // nearest corner (1.5, 1.5, 1.5): 2.598 m from the origin
+    RigidBody& car = Body("Car", {0, 0, -6}, {2, 1, 1});   // near face at z = -5.5
+    car.setUseGravity(false);
+    car.gameObject().setLayer(kCarLayer);
+    GameObject& roof = world.Object("Roof", {0, 1, 0}, &car.transform());
+    roof.AddComponent<BoxCollider>();
+    roof.setLayer(kRoofLayer);
+    Physics::SyncTransforms();   // the body takes in its colliders
+    const std::vector<Collider*> carColliders(car.colliders().begin(), car.colliders().end());
+    ASSERT_EQ(carColliders.size(), 2u);
+
+    struct Case {
+        const char* what;
+        Vec3 center;
+        float radius;
+        int mask;
+        bool ignoreCar;
+        int found;
+    };
+    const Case cases[] = {
+        {"corner box out of reach inside the cube", {0, 0, 0}, 2.5f, Layers::kAllLayers, false, 0},
+        {"corner box just reached", {0, 0, 0}, 2.65f, Layers::kAllLayers, false, 1},
+        {"car's body on its layer", {0, 0, -4}, 1.6f, Layers::Bit(kCarLayer), false, 1},
+        {"car's roof on its own layer", {0, 1, -4}, 1.6f, Layers::Bit(kRoofLayer), false, 1},
+        {"car on a layer the mask leaves out", {0, 0, -4}, 1.6f, Layers::Bit(7), false, 0},
+        {"car's own colliders ignored", {0, 0, -4}, 3.0f, Layers::kAllLayers, true, 0},
+        {"nothing near", {20, 0, 0}, 3.0f, Layers::kAllLayers, false, 0},
+    };
+    std::vector<Collider*> out, scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::span<Collider* const> ignore;
+        if (c.ignoreCar) ignore = carColliders;
+        EXPECT_EQ(Physics::OverlapSphere(c.center, c.radius, out, c.mask, QueryTriggers::UseSetting, ignore), c.found);
+        EXPECT_EQ(Physics::AnyInSphere(c.center, c.radius, scratch, c.mask, QueryTriggers::UseSetting, ignore), c.found > 0);
+    }
+}
+
 TEST_F(QueryTest, CollidersMovedOrAddedThisFrameAreSeenAtOnce) {
     auto& box = Box("B", {0, 0, 0}, {1, 1, 1});
     RaycastHit hit;
