@@ -205,8 +205,8 @@ std::string FunctionAt(void* address) {
     return name;
 }
 
-// The first function on a stack that is the game's or the engine's own (not the allocator,
-// the standard library or the benchmark), with the one below it for context.
+// The first function on a stack that is the game's, the engine's or Bullet's own (not the
+// allocator, the standard library or the benchmark), with three of its callers for context.
 std::string SiteName(const Site& s) {
     std::vector<std::string> names;
     for (int i = 0; i < s.depth; ++i) names.push_back(FunctionAt(s.frames[static_cast<std::size_t>(i)]));
@@ -218,8 +218,13 @@ std::string SiteName(const Site& s) {
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!ours(names[i])) continue;
+        // Three callers for context, past Bullet's own dispatch.
         std::string site = names[i];
-        if (i + 1 < names.size()) site += "  <  " + names[i + 1];
+        for (std::size_t k = i + 1, shown = 0; k < names.size() && shown < 3; ++k) {
+            if (names[k] == "?" || names[k] == names[k - 1]) continue;
+            site += "  <  " + names[k];
+            ++shown;
+        }
         return site;
     }
     return names.empty() ? "?" : names.front();
