@@ -63,7 +63,7 @@ bool TrafficManager::FindPlayer() {
 // so a car is never put into it.
 bool TrafficManager::PointIsFree(const engine::Vec3& point, float radius) {
     if (!engine::Physics::settings().autoSyncTransforms) engine::Physics::SyncTransforms();
-    if (engine::Physics::OverlapSphere(point, radius, overlaps_, layerMask) > 0) return false;
+    if (engine::Physics::AnyInSphere(point, radius, overlaps_, layerMask)) return false;
     if (const auto* body = player ? player->GetComponent<engine::RigidBody>() : nullptr) {
         for (const engine::Collider* c : body->attachedColliders()) {
             if (c && DistanceToBox(point, c->bounds()) <= radius) return false;

@@ -6,9 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "support/AllocationCount.h"
 #include "traffic/CarAIController.h"
+#include "traffic/Perempatan.h"
 #include "traffic/TrafficManager.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 using engine::GameObject;
 
@@ -40,6 +44,31 @@ TEST_F(TrafficAllocation, FramesBetweenSpawnPassesAllocateNothing) {
     int held = 0;
     for (CarAIController* d : road.cars()) held += d->TEMP_STOP() ? 1 : 0;
     EXPECT_GE(held, 1);
+}
+
+// A signal switches its lamps on and off; each red lamp carries its stop marker as a child
+// (as on the tiles), so every switch walks a child list.
+TEST_F(TrafficAllocation, SignalsSwitchingLampsWithChildrenAllocateNothing) {
+    if (!test::kAllocationsCounted) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    GameObject& junction = world.Object("Simpang");
+    auto& signal = junction.AddComponent<Perempatan>();
+    std::array<GameObject*, 4> red{}, green{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        red[i] = &world.Object("Merah " + std::to_string(i + 1), {}, &junction.transform());
+        green[i] = &world.Object("Hijau " + std::to_string(i + 1), {}, &junction.transform());
+        GameObject& marker = world.Object("LampuMerah", {0, 1.5f, 0}, &red[i]->transform());
+        marker.setTag("LampuMerah");
+        auto& box = marker.AddComponent<engine::BoxCollider>();
+        box.setIsTrigger(true);
+        box.setSize({3, 3, 0.5f});
+    }
+    signal.Merah1 = red[0], signal.Merah2 = red[1], signal.Merah3 = red[2], signal.Merah4 = red[3];
+    signal.Hijau1 = green[0], signal.Hijau2 = green[1], signal.Hijau3 = green[2], signal.Hijau4 = green[3];
+    world.RunSeconds(Perempatan::kCycle);   // every lamp has been switched once
+
+    test::StartCountingAllocations();
+    world.RunSeconds(Perempatan::kCycle);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
 }
 
 }  // namespace

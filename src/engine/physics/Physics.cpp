@@ -91,6 +91,11 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collide
     return PhysicsWorld::Instance().OverlapSphere(center, radius, out, layerMask, HitTriggers(triggers), ignore);
 }
 
+bool Physics::AnyInSphere(const Vec3& center, float radius, std::vector<Collider*>& scratch, int layerMask,
+                          QueryTriggers triggers, std::span<Collider* const> ignore) {
+    return PhysicsWorld::Instance().OverlapSphere(center, radius, scratch, layerMask, HitTriggers(triggers), ignore, true) > 0;
+}
+
 void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncIn(); }
 
 void Physics::ResetSettings() {

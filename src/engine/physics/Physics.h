@@ -94,6 +94,13 @@ public:
                              int layerMask = Layers::kAllLayers,
                              QueryTriggers triggers = QueryTriggers::UseSetting,
                              std::span<Collider* const> ignore = {});
+    // Whether any collider overlaps or touches the sphere: the same test as OverlapSphere,
+    // but it stops at the first one found (a clearance test needs no list). `scratch` is
+    // reused, so a test every frame allocates nothing once it has grown.
+    static bool AnyInSphere(const Vec3& center, float radius, std::vector<Collider*>& scratch,
+                            int layerMask = Layers::kAllLayers,
+                            QueryTriggers triggers = QueryTriggers::UseSetting,
+                            std::span<Collider* const> ignore = {});
 
     // Takes in Transform moves, new and removed colliders now.
     static void SyncTransforms();

@@ -138,6 +138,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.index_ >= 0) return;
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    c.transform().MarkPhysicsTracked();
     c.pending_ = true;
     pendingColliders_.push_back(&c);
 }
@@ -169,6 +170,7 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     if (b.index_ >= 0) return;
     b.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
+    b.transform().MarkPhysicsTracked();
     BodyChanged(b);
     // Colliders below it that were static or belonged to a body further up move into it.
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>()) {

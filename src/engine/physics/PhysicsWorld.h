@@ -79,7 +79,7 @@ public:
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
                     int mask, bool hitTriggers, std::span<Collider* const> ignore);
     int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int mask, bool hitTriggers,
-                      std::span<Collider* const> ignore);
+                      std::span<Collider* const> ignore, bool firstOnly = false);
 
     // The collider a Bullet object and shape index stand for (child index in a compound).
     static Collider* ColliderOf(const btCollisionObject* object, int index);

@@ -13,6 +13,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -30,7 +31,11 @@ struct QueryFilter {
         const PhysicsObject* r = PhysicsWorld::RecordOf(o);
         if (!r || r->empty) return false;
         if (r->kind == Kind::Trigger && !hitTriggers) return false;
-        return r->kind == Kind::Body || Accept(r->collider);
+        if (r->kind != Kind::Body) return Accept(r->collider);
+        // A body whose every collider the query would refuse (another layer, or the caller's
+        // own colliders) is left out before its shapes are tested at all.
+        const std::vector<Collider*>& solids = r->body->colliders();
+        return std::any_of(solids.begin(), solids.end(), [this](const Collider* c) { return Accept(c); });
     }
     bool Accept(const Collider* c) const {
         if (!c || !(mask & Layers::Bit(c->gameObject().layer()))) return false;
@@ -109,21 +114,35 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// m: a contact this close counts as touching.
+constexpr btScalar kTouching = 1e-4f;
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     const btCollisionObject* self = nullptr;
     std::vector<Collider*>* out = nullptr;
+    btVector3 center{0, 0, 0};
+    btScalar radius = 0;
+    bool firstOnly = false;   // the question is only whether anything touches
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (firstOnly && !out->empty()) return false;
+        // The broadphase hands over every box that meets the sphere's cube; one that the
+        // sphere itself does not reach holds nothing the sphere can touch.
+        btVector3 nearest = center;
+        nearest.setMax(proxy->m_aabbMin);
+        nearest.setMin(proxy->m_aabbMax);
+        const btScalar reach = radius + kTouching;
+        if ((nearest - center).length2() > reach * reach) return false;
         return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
-        if (cp.getDistance() > 1e-4f) return 0;   // near, not touching
+        if (cp.getDistance() > kTouching) return 0;   // near, not touching
         const bool firstIsSelf = w0->getCollisionObject() == self;
         Collider* c = PhysicsWorld::ColliderOf(firstIsSelf ? w1->getCollisionObject() : w0->getCollisionObject(),
                                                firstIsSelf ? index1 : index0);
-        if (!filter.Accept(c)) return 0;
+        if (!filter.Accept(c) || (firstOnly && !out->empty())) return 0;
         if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
         return 0;
     }
@@ -197,7 +216,7 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
 }
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int mask, bool hitTriggers,
-                                std::span<Collider* const> ignore) {
+                                std::span<Collider* const> ignore, bool firstOnly) {
     if (Physics::settings().autoSyncTransforms) SyncIn();
     out.clear();
     if (!IsFinite(center) || !(radius > 0) || !std::isfinite(radius)) return 0;
@@ -209,6 +228,9 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
     cb.filter = {mask, hitTriggers, ignore};
     cb.self = &probe;
     cb.out = &out;
+    cb.center = ToBt(center);
+    cb.radius = radius;
+    cb.firstOnly = firstOnly;
     bt_->world.contactTest(&probe, cb);
     return static_cast<int>(out.size());
 }

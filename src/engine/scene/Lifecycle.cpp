@@ -10,7 +10,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -30,6 +32,13 @@ Lists& lists() {
     static Lists l;
     return l;
 }
+
+// The copies of a child list that ActivationChanged walks, one per nesting depth (a hook may
+// switch another object on or off from inside the walk), kept so that switching an object
+// with children (a signal's lamp) allocates nothing once they have grown. A deque: a deeper
+// level added during a walk leaves the shallower lists where they are.
+std::deque<std::vector<Transform*>> gChildWalks;
+std::size_t gChildWalkDepth = 0;
 
 }  // namespace
 
@@ -108,13 +117,18 @@ void Lifecycle::ActivationChanged(GameObject& object) {
         }
     }
     // Children follow (a hook may reparent them: walk a copy).
-    std::vector<Transform*> children = object.transform().children();
+    if (object.transform().children().empty()) return;
+    if (gChildWalks.size() <= gChildWalkDepth) gChildWalks.emplace_back();
+    std::vector<Transform*>& children = gChildWalks[gChildWalkDepth];
+    children.assign(object.transform().children().begin(), object.transform().children().end());
+    ++gChildWalkDepth;
     for (Transform* child : children) {
         if (!Object::IsAlive(child) || child->parent() != &object.transform()) continue;
         GameObject& co = child->gameObject();
         bool should = co.activeSelf_ && !co.dormant_ && !co.isTemplate_ && object.activeInHierarchy();
         if (co.activeInHierarchy() != should) ActivationChanged(co);
     }
+    --gChildWalkDepth;
 }
 
 void Lifecycle::Wake(GameObject& root) {

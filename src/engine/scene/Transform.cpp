@@ -73,7 +73,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::MarkDirty() {
     // Descendants are walked even when already dirty: each of them counts the change.
     ++version_;
-    ++placementChanges_;
+    if (physicsTracked_) ++placementChanges_;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }

@@ -74,10 +74,17 @@ public:
     // Grows whenever the world placement of this transform changes (its own or an
     // ancestor's move); physics compares it to notice moved colliders.
     std::uint32_t version() const { return version_; }
-    // Grows whenever any transform's placement or any object's layer changes: physics skips
-    // its walk over every collider when nothing changed since the last one.
+    // Grows whenever the placement of a transform that carries a collider or a body changes
+    // (its own move or an ancestor's), or any object's layer: physics skips its walk over
+    // every collider when nothing changed since the last one. Moves of transforms physics
+    // never saw (wheel meshes, lamps, UI) do not count, so they do not make the next query
+    // walk the whole world.
     static std::uint64_t placementChanges() { return placementChanges_; }
     static void NotePlacementChange() { ++placementChanges_; }
+    // Physics calls this for every transform it attaches a collider or a body to; from then
+    // on the transform's moves count in placementChanges (for the rest of its life: a stale
+    // mark costs one walk, a missing one a collider left where it was).
+    void MarkPhysicsTracked() { physicsTracked_ = true; }
 
 protected:
     bool ticks() const override { return false; }
@@ -100,6 +107,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     std::uint32_t version_ = 0;
+    bool physicsTracked_ = false;
     static inline std::uint64_t placementChanges_ = 0;
 };
 

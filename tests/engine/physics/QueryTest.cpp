@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 using namespace engine;
@@ -249,6 +250,49 @@ TEST_F(QueryTest, OverlapSphereFindsEachTouchingColliderOnce) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.1f).empty());   // the ramp passes 0.22 m below
 }
 
+// The spawner's clearance test: a box in the corner of the sphere's bounding cube is out of
+// reach, a body is judged by every one of its colliders' layers, the caller's own colliders
+// are left out; the quick answer always agrees with the full list.
+TEST_F(QueryTest, AnyInSphereAgreesWithTheFullOverlap) {
+    constexpr int kCarLayer = 15, kRoofLayer = 3;
+    Box("Corner", {2, 2, 2}, {1, 1, 1});   // nearest corner (1.5, 1.5, 1.5): 2.598 m from the origin
+    RigidBody& car = Body("Car", {0, 0, -6}, {2, 1, 1});   // near face at z = -5.5
+    car.setUseGravity(false);
+    car.gameObject().setLayer(kCarLayer);
+    GameObject& roof = world.Object("Roof", {0, 1, 0}, &car.transform());
+    roof.AddComponent<BoxCollider>();
+    roof.setLayer(kRoofLayer);
+    Physics::SyncTransforms();   // the body takes in its colliders
+    const std::vector<Collider*> carColliders(car.colliders().begin(), car.colliders().end());
+    ASSERT_EQ(carColliders.size(), 2u);
+
+    struct Case {
+        const char* what;
+        Vec3 center;
+        float radius;
+        int mask;
+        bool ignoreCar;
+        int found;
+    };
+    const Case cases[] = {
+        {"corner box out of reach inside the cube", {0, 0, 0}, 2.5f, Layers::kAllLayers, false, 0},
+        {"corner box just reached", {0, 0, 0}, 2.65f, Layers::kAllLayers, false, 1},
+        {"car's body on its layer", {0, 0, -4}, 1.6f, Layers::Bit(kCarLayer), false, 1},
+        {"car's roof on its own layer", {0, 1, -4}, 1.6f, Layers::Bit(kRoofLayer), false, 1},
+        {"car on a layer the mask leaves out", {0, 0, -4}, 1.6f, Layers::Bit(7), false, 0},
+        {"car's own colliders ignored", {0, 0, -4}, 3.0f, Layers::kAllLayers, true, 0},
+        {"nothing near", {20, 0, 0}, 3.0f, Layers::kAllLayers, false, 0},
+    };
+    std::vector<Collider*> out, scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::span<Collider* const> ignore;
+        if (c.ignoreCar) ignore = carColliders;
+        EXPECT_EQ(Physics::OverlapSphere(c.center, c.radius, out, c.mask, QueryTriggers::UseSetting, ignore), c.found);
+        EXPECT_EQ(Physics::AnyInSphere(c.center, c.radius, scratch, c.mask, QueryTriggers::UseSetting, ignore), c.found > 0);
+    }
+}
+
 TEST_F(QueryTest, CollidersMovedOrAddedThisFrameAreSeenAtOnce) {
     auto& box = Box("B", {0, 0, 0}, {1, 1, 1});
     RaycastHit hit;
@@ -271,6 +315,43 @@ TEST_F(QueryTest, CollidersMovedOrAddedThisFrameAreSeenAtOnce) {
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
     box.setEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
+}
+
+// A traffic car moves its wheel meshes every frame between other cars' rays: moves of
+// transforms that carry no collider or body must not make the next query walk every
+// collider of the world, and must not hide a collider's own move either.
+TEST_F(QueryTest, OnlyMovesThatPhysicsSeesCountAsPlacementChanges) {
+    auto& box = Box("B", {0, 0, 0}, {1, 1, 1});
+    RigidBody& car = Body("Car", {10, 1, 0});
+    auto& wheelMesh = world.Object("WheelMesh");
+    wheelMesh.transform().SetParent(&car.transform(), false);
+    auto& lamp = world.Object("Lamp", {5, 5, 5});
+    auto& lampHolder = world.Object("Holder");
+    lamp.transform().SetParent(&lampHolder.transform(), true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+
+    const std::uint64_t before = Transform::placementChanges();
+    wheelMesh.transform().setLocalPosition({0.8f, -0.3f, 1.4f});
+    wheelMesh.transform().Rotate({30, 0, 0});
+    lampHolder.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(Transform::placementChanges(), before) << "moves of objects without colliders counted";
+
+    // The collider's own move, its body's and its parent's still count, with the untracked
+    // moves in between.
+    box.transform().setPosition({0, 2, 0});
+    wheelMesh.transform().setLocalPosition({0.8f, -0.3f, 1.5f});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
+    car.transform().setPosition({0, 6, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-4f);
+    lamp.transform().SetParent(nullptr, true);
+    box.transform().SetParent(&lampHolder.transform(), true);
+    car.transform().setPosition({10, 1, 0});
+    lampHolder.transform().setPosition({1, 1, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
 }
 
 TEST_F(QueryTest, BadTrianglesAreDroppedWithAWarningNamingTheMesh) {
