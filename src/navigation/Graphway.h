@@ -117,5 +117,8 @@ private:
     enum class NodeState : std::uint8_t { Unseen, Open, Closed };
     std::vector<NodeState> state_;
     std::vector<std::uint32_t> order_;
+    // Slot of each node's parent in the running search, beside its parentNodeID, so the
+    // answer follows the chain without an id lookup per node.
+    std::vector<std::int32_t> parentSlot_;
     std::int64_t lastExpansions_ = 0;
 };

@@ -38,13 +38,20 @@ float Graphway::CalculatePathLength(std::int32_t nodeIDFrom, std::int32_t nodeID
 GwPath Graphway::TracePath(const engine::Vec3& targetPosition, std::int32_t nodeID) const {
     GwPath path;
     path.emplace_back(targetPosition);
+    // The search keeps each parent's slot; a slot is taken only while it still holds the
+    // node of that id, else the id is looked up.
+    std::int32_t slot = -1;
     // A chain is at most as long as the graph: a parent loop (a graph changed under a
     // search) cannot run forever.
     for (std::size_t steps = 0; nodeID != -1 && steps <= nodes.size(); ++steps) {
-        const GwNode* n = Node(nodeID);
-        if (!n) break;
-        path.emplace_back(n->position);
-        nodeID = n->parentNodeID;
+        if (slot < 0 || static_cast<std::size_t>(slot) >= nodes.size() || nodes[static_cast<std::size_t>(slot)].nodeID != nodeID) {
+            slot = IndexOf(nodeID);
+            if (slot < 0) break;
+        }
+        const auto s = static_cast<std::size_t>(slot);
+        path.emplace_back(nodes[s].position);
+        nodeID = nodes[s].parentNodeID;
+        slot = s < parentSlot_.size() ? parentSlot_[s] : -1;
     }
     std::reverse(path.begin(), path.end());
     return path;
@@ -73,6 +80,7 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
     for (GwNode& n : nodes) n.ResetPathfindingVars();
     state_.assign(count, NodeState::Unseen);
     order_.assign(count, 0);
+    parentSlot_.assign(count, -1);
     open_.clear();
     closedNodes.clear();
     currentNodeID = -1;
@@ -127,6 +135,7 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
                     if (g + next.hCost < next.FCost()) {
                         next.gCost = g;
                         next.parentNodeID = current.nodeID;
+                        parentSlot_[nu] = top.index;
                         open_.push_back({OpenKey(next.FCost(), order_[nu]), ni});
                         std::push_heap(open_.begin(), open_.end(), later);
                     }
@@ -134,6 +143,7 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
                     next.gCost = g;
                     next.hCost = Distance(next.position, targetNode);
                     next.parentNodeID = current.nodeID;
+                    parentSlot_[nu] = top.index;
                     enter(ni);
                 }
             }
