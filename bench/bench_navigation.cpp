@@ -10,11 +10,18 @@
 //   BM_GpsDriving      a frame of a drive: the vehicle at 20 m/s along a grid road, the GPS
 //                      asking every frame for a route to a city in another tile, the line laid
 //                      on the ground; the GPS's own work in the frame as "gps_us".
+// The same on the largest built tile's graph ("GPS" of "Terrain 3", from the build's data
+// folder; skipped when the world is not built), from the main road's west end to its east end:
+//   BM_TileSearchSliced, BM_TileSearchWhole, BM_TilePlainHeapAStar on a copy of the graph
+//   alone; BM_TileGpsDriving on the loaded tile (the vehicle along the main road's kerb lane,
+//   the line laid on the tile's road and ground).
 #include "engine/app/Application.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/Paths.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "navigation/Graphway.h"
 #include "navigation/GraphwayGPS.h"
@@ -25,6 +32,7 @@
 #include <chrono>
 #include <cmath>
 #include <queue>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,16 +145,15 @@ void BM_IdleFrame(benchmark::State& state) {
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: the textbook search on arrays, with the same nearest-node scans, costs and
-// heuristic.
-void BM_PlainHeapAStar(benchmark::State& state) {
-    Fresh();
-    Graphway& g = Grid();
+// heuristic, over the graph's nodes and connections.
+void PlainHeapAStar(benchmark::State& state, const Graphway& g, const Vec3& from, const Vec3& to) {
     const std::size_t n = g.nodes.size();
     std::vector<Vec3> pos(n);
     std::vector<std::vector<int>> adjacency(n);
     for (std::size_t i = 0; i < n; ++i) {
         pos[i] = g.nodes[i].position;
         for (const GwConnection& c : g.nodes[i].connections) {
+            if (c.disabled) continue;
             for (std::size_t k = 0; k < n; ++k) {
                 if (g.nodes[k].nodeID == c.connectedNodeID) {
                     adjacency[i].push_back(static_cast<int>(k));
@@ -173,7 +180,7 @@ void BM_PlainHeapAStar(benchmark::State& state) {
     float length = 0;
     std::int64_t expansions = 0;
     for (auto _ : state) {
-        const int s = nearest(kFrom), t = nearest(kTo);
+        const int s = nearest(from), t = nearest(to);
         std::fill(gCost.begin(), gCost.end(), INFINITY);
         std::fill(parent.begin(), parent.end(), -1);
         std::fill(closed.begin(), closed.end(), 0);
@@ -209,6 +216,11 @@ void BM_PlainHeapAStar(benchmark::State& state) {
     }
     state.counters["expansions"] = static_cast<double>(expansions);
     state.counters["path_m"] = length;
+}
+
+void BM_PlainHeapAStar(benchmark::State& state) {
+    Fresh();
+    PlainHeapAStar(state, Grid(), kFrom, kTo);
 }
 BENCHMARK(BM_PlainHeapAStar)->Unit(benchmark::kMillisecond);
 
@@ -261,6 +273,159 @@ void BM_GpsDriving(benchmark::State& state) {
     state.counters["expansions"] = static_cast<double>(g.lastExpansions());
 }
 BENCHMARK(BM_GpsDriving)->Unit(benchmark::kMicrosecond);
+
+// The largest of the built tiles' graphs (427 nodes, 767 connections).
+constexpr int kLargestTile = 3;
+
+// Loads the tile from the build's data folder beside nothing else; its graph, or none (and
+// the benchmark skipped) when the world is not built.
+Graphway* BuiltTile(benchmark::State& state) {
+    Fresh();
+    engine::Paths::SetDataDir(LINTAS_DATA_DIR);
+    const std::string scene = "Terrain " + std::to_string(kLargestTile);
+    if (!engine::SceneManager::SceneExists(scene)) {
+        state.SkipWithError(("no " + scene + " in " LINTAS_DATA_DIR " (build the world first)").c_str());
+        return nullptr;
+    }
+    auto load = engine::SceneManager::LoadSceneAsync(scene);
+    for (int frames = 0; load && !load->isDone() && frames < 100000; ++frames) engine::MainLoop::RunFrame(1.0f / 60);
+    engine::MainLoop::RunFrame(1.0f / 60);   // the graph reads its children
+    if (!Graphway::instance || Graphway::instance->nodes.empty()) {
+        state.SkipWithError(("no GPS graph in " + scene).c_str());
+        return nullptr;
+    }
+    return Graphway::instance;
+}
+
+// The built tile's graph alone, copied node for node and connection for connection into a
+// world with nothing else in it, so a frame's time is the search's (the tile's own objects
+// cost some 55 µs a frame, more than the search).
+Graphway* TileGraphAlone(benchmark::State& state) {
+    struct Copy {
+        std::vector<GwNode> nodes;
+    };
+    static Copy copy;
+    if (copy.nodes.empty()) {
+        Graphway* tile = BuiltTile(state);
+        if (!tile) return nullptr;
+        copy.nodes = tile->nodes;
+    }
+    Fresh();
+    GameObject& gps = GameObject::Create("GPS");
+    GameObject::Create("Nodes", &gps.transform());
+    GameObject::Create("Connections", &gps.transform());
+    Graphway& g = gps.AddComponent<Graphway>();
+    engine::MainLoop::RunFrame(1.0f / 60);   // read (empty)
+    for (const GwNode& n : copy.nodes) {
+        GwNode& added = g.AddNode(n.nodeID, n.position);
+        for (const GwConnection& c : n.connections) added.AddConnection(c.connectedNodeID, c.disabled);
+    }
+    return &g;
+}
+
+// The graph's two ends along x: the main road's nodes on the tile's west and east edges.
+std::pair<Vec3, Vec3> Ends(const Graphway& g) {
+    Vec3 west = g.nodes.front().position, east = west;
+    for (const GwNode& n : g.nodes) {
+        if (n.position.x < west.x) west = n.position;
+        if (n.position.x > east.x) east = n.position;
+    }
+    return {west, east};
+}
+
+void BM_TileSearchSliced(benchmark::State& state) {
+    Graphway* g = TileGraphAlone(state);
+    if (!g) return;
+    const auto [from, to] = Ends(*g);
+    g->pathfindFrameLimit = 200;
+    double worstUs = 0, sumUs = 0;
+    std::int64_t frames = 0, searches = 0;
+    float length = 0;
+    for (auto _ : state) {
+        bool done = false;
+        g->PathFind(from, to, [&](std::optional<GwPath> p) {
+            done = true;
+            length = p ? Length(*p) : -1;
+        });
+        while (!done) {
+            const auto t0 = Clock::now();
+            engine::MainLoop::RunFrame(1.0f / 60);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            worstUs = std::max(worstUs, us);
+            sumUs += us;
+            ++frames;
+        }
+        ++searches;
+    }
+    state.counters["nodes"] = static_cast<double>(g->nodes.size());
+    state.counters["expansions"] = static_cast<double>(g->lastExpansions());
+    state.counters["path_m"] = length;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(searches);
+    state.counters["us_per_frame"] = sumUs / static_cast<double>(frames);
+    state.counters["us_worst_frame"] = worstUs;
+}
+BENCHMARK(BM_TileSearchSliced)->Unit(benchmark::kMicrosecond);
+
+void BM_TileSearchWhole(benchmark::State& state) {
+    Graphway* g = TileGraphAlone(state);
+    if (!g) return;
+    const auto [from, to] = Ends(*g);
+    g->pathfindFrameLimit = 0;
+    float length = 0;
+    for (auto _ : state) {
+        g->PathFind(from, to, [&](std::optional<GwPath> p) { length = p ? Length(*p) : -1; });
+        engine::MainLoop::RunFrame(1.0f / 60);
+    }
+    state.counters["expansions"] = static_cast<double>(g->lastExpansions());
+    state.counters["path_m"] = length;
+}
+BENCHMARK(BM_TileSearchWhole)->Unit(benchmark::kMicrosecond);
+
+void BM_TilePlainHeapAStar(benchmark::State& state) {
+    Graphway* g = TileGraphAlone(state);
+    if (!g) return;
+    const auto [from, to] = Ends(*g);
+    PlainHeapAStar(state, *g, from, to);
+}
+BENCHMARK(BM_TilePlainHeapAStar)->Unit(benchmark::kMicrosecond);
+
+// A drive along the tile's main road at 20 m/s in the eastbound kerb lane, the GPS asking
+// every frame for a route to a city far east (another tile), the line laid on the tile.
+void BM_TileGpsDriving(benchmark::State& state) {
+    Graphway* g = BuiltTile(state);
+    if (!g) return;
+    const auto [west, east] = Ends(*g);
+    GameObject& vehicle = GameObject::Create("Vehicle");
+    vehicle.setTag("Player");
+    GameObject& finish = GameObject::Create("Spawn8");
+    finish.transform().setPosition({east.x + 12000, 0, east.z});
+    GameObject& line = GameObject::Create("GPS Route");
+    line.SetActive(false);
+    auto& renderer = line.AddComponent<engine::LineRenderer>();
+    auto& gps = line.AddComponent<TimedGps>();
+    line.SetActive(true);
+    const float x0 = west.x + 100, x1 = east.x - 100;
+    float x = x0;
+    auto place = [&] { vehicle.transform().setPosition({x, west.y, west.z + 5.25f}); };
+    place();
+    engine::MainLoop::RunFrame(1.0f / 60);   // started
+    gps.finishPoint = &finish;
+    gps.lineRenderer = &renderer;
+    for (int i = 0; i < 120; ++i) engine::MainLoop::RunFrame(1.0f / 60);   // a first route
+    gps.us = 0;
+    gps.ticks = 0;
+    for (auto _ : state) {
+        x += 20.0f / 60;
+        if (x > x1) x = x0;
+        place();
+        engine::MainLoop::RunFrame(1.0f / 60);
+    }
+    state.counters["gps_us"] = gps.us / static_cast<double>(std::max<std::int64_t>(1, gps.ticks));
+    state.counters["line_points"] = static_cast<double>(renderer.positions.size());
+    state.counters["expansions"] = static_cast<double>(g->lastExpansions());
+    engine::MainLoop::Shutdown();
+}
+BENCHMARK(BM_TileGpsDriving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -184,7 +184,7 @@ void RouteLine(std::vector<const GameObject*>& roots) {
     roots.push_back(&route);
     auto& line = route.AddComponent<engine::LineRenderer>();
     line.flat = true;
-    line.width = 1.2f;   // metres: a third of a lane
+    line.width = 1.6f;   // metres: under half a lane, still a clear stripe 50 m ahead of a bus
     line.color = Color::Bytes(40, 150, 255);
     auto& gps = route.AddComponent<GraphwayGPS>();
     gps.lineRenderer = &line;

@@ -101,6 +101,10 @@ private:
     // The connected node's slot, kept on the connection once looked up.
     std::int32_t IndexOf(GwConnection& c) const;
     void Answer(std::optional<GwPath> path);
+    // The running search: puts a node on the open list; runs expansions until the target is
+    // found, the open list runs empty (false) or the frame's share is done (true: wait).
+    void Enter(std::int32_t index);
+    bool Expand(std::int64_t limit);
 
     std::unordered_map<std::int32_t, std::int32_t> index_;   // node id -> slot in `nodes`
 
@@ -117,5 +121,16 @@ private:
     enum class NodeState : std::uint8_t { Unseen, Open, Closed };
     std::vector<NodeState> state_;
     std::vector<std::uint32_t> order_;
+    // Slot of each node's parent in the running search, beside its parentNodeID, so the
+    // answer follows the chain without an id lookup per node.
+    std::vector<std::int32_t> parentSlot_;
+    struct Search {
+        std::int32_t targetIndex = -1;
+        engine::Vec3 targetNode{0};
+        std::uint32_t entries = 0;   // entries into the open list so far
+        std::int64_t counter = 1;    // the next expansion's number
+        bool found = false;
+    };
+    Search search_;
     std::int64_t lastExpansions_ = 0;
 };

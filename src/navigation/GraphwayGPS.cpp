@@ -12,6 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "navigation/Graphway.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -45,6 +46,7 @@ void GraphwayGPS::Reflect(engine::Reflector<GraphwayGPS>& r) {
     r.field("lineRenderer", &GraphwayGPS::lineRenderer);
     r.field("lineHeight", &GraphwayGPS::lineHeight);
     r.field("sampleSpacing", &GraphwayGPS::sampleSpacing);
+    r.field("laneOffset", &GraphwayGPS::laneOffset);
 }
 
 int GraphwayGPS::TileOf(float x) { return static_cast<int>(std::ceil(static_cast<double>(x) / GameManager::kTileWidth)); }
@@ -92,6 +94,7 @@ void GraphwayGPS::OnFrame() {
 
     if (!waypoints) return;
     BuildRoute();
+    KeepToLane();
     LayOnGround();
     if (lineRenderer) lineRenderer->positions = line_;
 }
@@ -121,6 +124,63 @@ void GraphwayGPS::BuildRoute() {
         route_.push_back(w[0].position);
     } else {
         for (std::size_t k = 1; k + 1 < count; ++k) route_.push_back(w[k].position);
+    }
+}
+
+void GraphwayGPS::KeepToLane() {
+    lane_ = route_;
+    const std::size_t n = route_.size();
+    if (n < 3 || laneOffset == 0) return;
+    // The side the traffic keeps to, as a sign on the left of the direction of travel.
+    const bool keepRight = gameManager && gameManager->lajurTraffic == LajurTraffic::LajurKanan;
+    const float side = keepRight ? -laneOffset : laneOffset;
+    // Level unit direction a -> b, none when they stand on one spot.
+    auto heading = [](const engine::Vec3& a, const engine::Vec3& b) {
+        const glm::vec2 d{b.x - a.x, b.z - a.z};
+        const float length = glm::length(d);
+        return length > 1e-3f ? d / length : glm::vec2(0);
+    };
+    auto leftOf = [](glm::vec2 d) { return glm::vec2(-d.y, d.x); };   // y up: +x heading, +z left
+    // The vehicle (point 0) is in its lane already; the destination's spawn point (the last
+    // point when the route ends there) too. The nodes between move.
+    const bool endsAtFinish = glm::distance(route_[n - 1], route_[n - 2]) < 1e-3f;
+    // (the answer's last waypoint and the live finish coincide: both are left where they are).
+    const std::size_t last = endsAtFinish ? n - 3 : n - 1;
+    if (last < 1) return;
+
+    // The lane the vehicle drives in, counted out from the centre line of the road ahead
+    // (nodes 1 -> 2): on a four-lane road the kerb lane is the second. The line keeps to it
+    // up to the first turn, then takes the lane next to the centre line (the lane of a side
+    // street). Whole lanes only, so a vehicle weaving in its lane moves no point of the line.
+    float ownLane = side;
+    const glm::vec2 fromNode{route_[0].x - route_[1].x, route_[0].z - route_[1].z};
+    // In lane offsets, > 0 on the traffic's side.
+    if (glm::dot(fromNode, leftOf(heading(route_[1], route_[2]))) / side > 2.0f) ownLane = 3.0f * side;
+    bool straightOn = true;
+    for (std::size_t k = 1; k <= last; ++k) {
+        // The first node takes the direction on from it (the vehicle may stand beside it, or
+        // just past it); the last the direction into it; the others the mitre of both, so
+        // the line keeps its distance from the centre line round a bend.
+        const glm::vec2 in = k > 1 ? heading(route_[k - 1], route_[k]) : glm::vec2(0);
+        const glm::vec2 out = k + 1 < n ? heading(route_[k], route_[k + 1]) : glm::vec2(0);
+        // A turn of more than about 25 degrees ends the vehicle's own lane.
+        if (glm::length(in) > 0 && glm::length(out) > 0 && glm::dot(in, out) < 0.9f) straightOn = false;
+        const float offset = straightOn ? ownLane : side;
+        glm::vec2 normal = leftOf(in) + leftOf(out);
+        const float length = glm::length(normal);
+        if (length < 0.2f) {
+            // A turn back (or no direction at all): the way on decides.
+            normal = glm::length(out) > 0 ? leftOf(out) : leftOf(in);
+            if (glm::length(normal) == 0) continue;
+        } else {
+            normal /= length;
+            // The mitre: as far out as it takes to keep the distance from both pieces, at most
+            // twice, so a sharp corner does not throw the point across the junction.
+            const glm::vec2 along = glm::length(in) > 0 ? leftOf(in) : leftOf(out);
+            normal /= std::max(0.5f, glm::dot(normal, along));
+        }
+        lane_[k].x += normal.x * offset;
+        lane_[k].z += normal.y * offset;
     }
 }
 
@@ -182,14 +242,14 @@ std::size_t GraphwayGPS::SegmentHash::operator()(const SegmentKey& k) const {
 
 void GraphwayGPS::LayOnGround() {
     line_.clear();
-    if (route_.empty()) return;
-    line_.push_back(Lifted(route_[0]));
+    if (lane_.empty()) return;
+    line_.push_back(Lifted(lane_[0]));
     if (segments_.size() > kMaxSegments) segments_.clear();
-    for (std::size_t i = 1; i < route_.size(); ++i) {
-        const engine::Vec3& a = route_[i - 1];
-        const engine::Vec3& b = route_[i];
+    for (std::size_t i = 1; i < lane_.size(); ++i) {
+        const engine::Vec3& a = lane_[i - 1];
+        const engine::Vec3& b = lane_[i];
         // The vehicle's segment and the destination's (both ends move) are laid out afresh.
-        if (i == 1 || i + 1 == route_.size()) {
+        if (i == 1 || i + 1 == lane_.size()) {
             DrapeSegment(a, b, line_);
             continue;
         }

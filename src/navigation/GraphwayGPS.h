@@ -6,7 +6,9 @@
 // its points lifted. When the destination lies in another tile than the one loaded, the line
 // ends at the route's last node, the one of the loaded graph nearest the destination (the
 // tile edge toward it), rather than running straight over the hills to a point kilometres
-// away; in the next tile it goes on from there.
+// away; in the next tile it goes on from there. The graph's nodes lie on the roads' centre
+// lines; the line is drawn beside them, in the lane of the traffic's side for the direction
+// of travel, so it runs down the driver's own lane rather than the road's middle.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
@@ -44,6 +46,9 @@ public:
 
     float lineHeight = 0.25f;    // metres above the ground
     float sampleSpacing = 8.0f;  // metres between ground samples along a segment
+    // Metres from the road's centre line to the drawn line, to the traffic's side of the
+    // direction of travel: half a lane, the middle of the lane next to the centre line.
+    float laneOffset = 1.75f;
 
     static void Reflect(engine::Reflector<GraphwayGPS>& r);
 
@@ -65,6 +70,8 @@ protected:
 
 private:
     void BuildRoute();
+    // The route's node points moved off the centre line into the lane (lane_).
+    void KeepToLane();
     void LayOnGround();
     // Appends the lifted points of segment a -> b (without a itself).
     void DrapeSegment(const engine::Vec3& a, const engine::Vec3& b, std::vector<engine::Vec3>& out);
@@ -75,6 +82,7 @@ private:
     // the GPS goes calls nothing.
     std::shared_ptr<GraphwayGPS*> self_;
     std::vector<engine::Vec3> route_;
+    std::vector<engine::Vec3> lane_;
     std::vector<engine::Vec3> line_;
 
     // Laid-out segments between two route nodes, kept across answers: the nodes stay where

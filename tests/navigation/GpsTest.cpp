@@ -155,6 +155,66 @@ TEST_F(GpsTest, TheLineFollowsAVehicleLeavingTheRoute) {
     EXPECT_TRUE(std::all_of(route.begin() + 1, junction, [](const Vec3& p) { return p.x == 100; }));
 }
 
+// The graph's nodes lie on the centre line; the line runs in the lane of the traffic's side:
+// east along x, then north round a corner. Driving in the kerb lane of a wide road, the line
+// keeps to that lane up to the turn.
+struct LaneCase {
+    LajurTraffic side;
+    float vehicleZ;   // the vehicle's lane, metres north of the centre line
+    float eastZ;      // the line's z along the eastward stretch
+    float northX;     // the line's x up the northward road (centre line x = 100)
+};
+
+class GpsLaneTest : public GpsTest, public ::testing::WithParamInterface<LaneCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sides, GpsLaneTest,
+                         ::testing::Values(LaneCase{LajurTraffic::LajurKiri, 1.75f, 1.75f, 98.25f},
+                                           LaneCase{LajurTraffic::LajurKiri, 5.25f, 5.25f, 98.25f},   // the kerb lane of four
+                                           LaneCase{LajurTraffic::LajurKiri, 0.5f, 1.75f, 98.25f},    // by the centre line: the inner lane
+                                           LaneCase{LajurTraffic::LajurKanan, -1.75f, -1.75f, 101.75f},
+                                           LaneCase{LajurTraffic::LajurKanan, -5.25f, -5.25f, 101.75f}));
+
+TEST_P(GpsLaneTest, TheLineRunsInTheDriversLaneOnTheTrafficsSide) {
+    const LaneCase& c = GetParam();
+    {
+        Drive({10, 0, c.vehicleZ}, {100, 0, 100});
+        gm->lajurTraffic = c.side;
+        std::vector<AuthoredNode> nodes;
+        std::vector<AuthoredConnection> links;
+        Road(0, 100, 20, 1, nodes, links);
+        for (int k = 1; k <= 5; ++k) {
+            nodes.push_back({100 + k, {100, 0, 20.0f * static_cast<float>(k)}});
+            links.push_back({k == 1 ? 6 : 100 + k - 1, 100 + k});
+        }
+        nav_test::AuthoredGraph(world, nodes, links);
+        world.RunFrames(2);
+        const std::vector<Vec3>& line = lineRenderer->positions;
+        ASSERT_GT(line.size(), 10u);
+        EXPECT_NEAR(line.front().z, c.vehicleZ, 1e-4) << "the line starts at the vehicle";
+        int east = 0, north = 0;
+        for (const Vec3& q : line) {
+            if (q.x > 25 && q.x < 75) {
+                EXPECT_NEAR(q.z, c.eastZ, 1e-3) << "at x " << q.x;
+                ++east;
+            }
+            if (q.z > 15 && q.z < 85) {
+                EXPECT_NEAR(q.x, c.northX, 1e-3) << "at z " << q.z;
+                ++north;
+            }
+        }
+        EXPECT_GT(east, 3);
+        EXPECT_GT(north, 3);
+        // The corner mitred: the same distance from both roads' centre lines.
+        const float cornerZ = std::abs(c.eastZ) > 2 ? c.eastZ / 3 : c.eastZ;   // the lane by the centre line after the turn
+        const Vec3 corner{c.northX, 0, cornerZ};
+        EXPECT_TRUE(std::any_of(line.begin(), line.end(), [&](const Vec3& q) {
+            return std::abs(q.x - corner.x) < 1e-3f && std::abs(q.z - corner.z) < 1e-3f;
+        })) << "no corner point at " << corner.x << ", " << corner.z;
+        // The route itself stays on the nodes.
+        EXPECT_EQ(gps->routePoints()[1], Vec3(20, 0, 0));
+    }
+}
+
 TEST_F(GpsTest, ToAnotherTileTheLineEndsAtTheEdgeNodeAndGoesOnInTheNextTile) {
     Drive({20, 0, 0}, {8000, 0, 0});   // city 8 in tile 3
     std::vector<AuthoredNode> nodes;
