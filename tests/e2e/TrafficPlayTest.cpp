@@ -272,7 +272,7 @@ TEST(TrafficPlay, InCity1TheRoadsFillKeepLeftWaitAtRedLampsAndTheCarsGoBackWhenL
         GameObject* lamp = nullptr;
     } waiting;
     bool wentOn = false;
-    int stoppedAtLamps = 0, longestQueue = 0;
+    int stoppedAtLamps = 0, longestQueue = 0;   // car-samples waiting at a lamp, most at one lamp
     for (int frame = 0; frame < 60 * 60; ++frame) {
         world.RunFrames(1);
         watch.Look(false);
@@ -291,7 +291,8 @@ TEST(TrafficPlay, InCity1TheRoadsFillKeepLeftWaitAtRedLampsAndTheCarsGoBackWhenL
             }
             if (nearest) ++queue[nearest];
             if (!waiting.driver && c.driver->heldByLamp) {
-                if (GameObject* lamp = Ahead(c)) waiting = {c.driver, lamp};
+                GameObject* lamp = Ahead(c);
+                if (lamp && lamp->CompareTag("LampuMerah")) waiting = {c.driver, lamp};
             }
         }
         for (const auto& [lamp, n] : queue) longestQueue = std::max(longestQueue, n);
