@@ -172,7 +172,10 @@ void TrafficPool(std::vector<const GameObject*>& roots) {
     GameObject& pooler = Object("ObjectPooler", nullptr);
     pooler.SetActive(false);
     roots.push_back(&pooler);
-    pooler.AddComponent<Kavra::ObjectPooler>().amountCar = 4;   // copies of each car template
+    // Copies of each car template: 60 cars. The spawners always use the whole pool, so
+    // this is the traffic's density; 6 fills the main road without queues at the town's
+    // signals reaching back to the junction before (docs/traffic.md, "Density").
+    pooler.AddComponent<Kavra::ObjectPooler>().amountCar = 6;
 }
 
 // The GPS route line: a flat stripe a little above the road, bright enough to read against

@@ -6,6 +6,7 @@
 #include "content/props/Props.h"
 #include "content/tiles/TilePlan.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -142,6 +143,10 @@ GameObject& TileDressing::Marker(GameObject& parent, const std::string& name, co
                                  bool active) {
     GameObject& o = Child(parent, name, centre);
     o.setTag(tag);
+    // The traffic's obstacle rays see the stop markers of red lamps and closed crossings;
+    // every other place marker is out of their sight, or a car would take a bus stop or a
+    // petrol station across its lane for clear road and run into the car standing in it.
+    if (tag != "LampuMerah") o.setLayer(engine::Layers::kIgnoreRaycast);
     auto& box = o.AddComponent<engine::BoxCollider>();
     box.setSize(size);
     box.setIsTrigger(true);

@@ -14,7 +14,9 @@
 #include "traffic/TrafficManager.h"
 #include "vehicle/CarWheels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace {
@@ -261,13 +263,107 @@ void CarAIController::GetPath() {
     }
 }
 
+float CarAIController::BendSpeedLimit() const {
+    float limit = std::numeric_limits<float>::infinity();
+    const TrafficManager* path = movePath ? movePath->trafficManager : nullptr;
+    if (!engine::Object::IsAlive(path) || path->points.empty()) return limit;
+    const MovePath& m = *movePath;
+    const int last = m.targetPointsTotal;
+    const int step = m.forward ? 1 : -1;
+    // The lane ahead: the car, then its target and the points after it. At each point the
+    // turn between the leg into it and the leg out of it, over their mean length, is the
+    // bend's curvature there.
+    engine::Vec3 before = Flat(position());
+    engine::Vec3 at = Flat(m.finishPos);
+    float along = glm::length(at - before);
+    int column = m.targetPoint;
+    while (along < kBendLookAhead) {
+        int next = column + step;
+        if (next > last || next < 1) {
+            if (!m.loop) break;
+            next = next > last ? 1 : last;
+        }
+        const engine::Vec3 after = Flat(path->getNextPoint(m.w, next));
+        const engine::Vec3 in = at - before, out = after - at;
+        const float a = glm::length(in), b = glm::length(out);
+        if (a > 0.01f && b > 0.01f) {
+            const float turn = std::acos(engine::Clamp(glm::dot(in, out) / (a * b), -1.0f, 1.0f));
+            if (turn > 0.01f) {
+                const float radius = 0.5f * (a + b) / turn;
+                // The target moves on once the car is walkPointThreshold from it, so the
+                // bends nearer than that were judged before: the car is down to a bend's
+                // speed by the time the bend's point is that near.
+                const float v2 = kBendSideAccel * radius + 2.0f * kBendDecel * std::max(0.0f, along - walkPointThreshold);
+                limit = std::min(limit, std::sqrt(v2));
+            }
+        }
+        if (b > 0.01f) before = at;
+        at = after;
+        along += b;
+        column = next;
+    }
+    return limit;
+}
+
+engine::Vec3 CarAIController::SteerPoint() const {
+    const MovePath& m = *movePath;
+    const TrafficManager* path = m.trafficManager;
+    if (!engine::Object::IsAlive(path) || path->points.empty()) return m.finishPos;
+    const engine::Vec3 p = Flat(position());
+    if (glm::length(Flat(m.finishPos) - p) < 0.01f) return m.finishPos;
+    // Steering straight at a target up to 16 m ahead on a bend cuts the chord, far into the
+    // other lane on the outside of a bend; steering at the lane a short reach ahead (a
+    // pursuit) keeps the car on the bend's own radius. The lane is walked from a few points
+    // behind the target (on a tight bend the target lies several points ahead of the car)
+    // to a few past it; the first leg that leaves the circle of the reach round the car
+    // holds the point.
+    constexpr int kLegsBack = 8, kLegsPast = 4;
+    const int step = m.forward ? 1 : -1;
+    const int columns = path->getPointsTotal(0);   // every lane has the columns of lane 0
+    const auto column = [&](int c) { return Flat(path->getNextPoint(m.w, std::clamp(c, 0, columns - 1))); };
+    const float speed = rigbody ? glm::length(Flat(rigbody->velocity())) : 0.0f;
+    const float reach = std::clamp(kSteerReachTime * speed, kSteerReachMin, walkPointThreshold);
+    int c = std::clamp(m.targetPoint - step * kLegsBack, 0, columns - 1);
+    engine::Vec3 a = column(c);
+    for (int leg = 0; leg < kLegsBack + kLegsPast; ++leg) {
+        const int next = c + step;
+        if (next < 0 || next >= columns) break;
+        const engine::Vec3 b = next == m.targetPoint ? Flat(m.finishPos) : column(next);
+        // Where a + t·(b − a), t in 0..1, leaves the circle: the larger root of
+        // |a − p + t·(b − a)|² = reach².
+        const engine::Vec3 ab = b - a, pa = a - p;
+        const float len2 = glm::dot(ab, ab);
+        if (len2 > 1e-6f) {
+            const float half = glm::dot(pa, ab);
+            const float disc = half * half - len2 * (glm::dot(pa, pa) - reach * reach);
+            if (disc >= 0) {
+                const float t = (-half + std::sqrt(disc)) / len2;
+                if (t >= 0 && t <= 1) {
+                    const engine::Vec3 aim = a + ab * t;
+                    return {aim.x, position().y, aim.z};
+                }
+            }
+        }
+        c = next;
+        a = b;
+    }
+    return m.finishPos;
+}
+
 void CarAIController::Drive() {
     const float dt = engine::Time::physicsStep();
     if (tempStop) {
         curMoveSpeed = engine::Lerp(curMoveSpeed, 0.0f, 2.0f * dt);
         if (curMoveSpeed < 0.2f) curMoveSpeed = 0;
     } else {
-        curMoveSpeed = engine::Lerp(curMoveSpeed, moveSpeed, dt);
+        // Toward the cruise speed, but slowing for a bend ahead at the braking rate and
+        // never above what the bend allows.
+        const float bend = BendSpeedLimit();
+        if (curMoveSpeed > bend) {
+            curMoveSpeed = std::max(bend, curMoveSpeed - kBendDecel * dt);
+        } else {
+            curMoveSpeed = std::min(engine::Lerp(curMoveSpeed, moveSpeed, dt), bend);
+        }
     }
 
     if (wheels_) {
@@ -283,7 +379,7 @@ void CarAIController::Drive() {
             }
         }
         if (movePath) {
-            const float s = engine::Clamp(AngleSigned(transform().forward(), movePath->finishPos - position(), engine::Axis::Up),
+            const float s = engine::Clamp(AngleSigned(transform().forward(), SteerPoint() - position(), engine::Axis::Up),
                                           -kMaxSteer, kMaxSteer);
             for (engine::WheelCollider* w : wheels_->WheelColliders) {
                 if (w && w->transform().localPosition().z > 0) w->setSteerAngle(s);

@@ -1,8 +1,9 @@
 // The AI driver of a traffic car, added by the spawner with the path follower (MovePath)
-// and stripped again when the car goes back to the pool. It steers the front wheels toward
-// the follower's target point, gives the simple car controller (CarMove) its throttle and
-// holds the car's speed under the command, stops behind vehicles and at red lamps, and gives
-// the car back to the pool when it is no longer of use.
+// and stripped again when the car goes back to the pool. It steers the front wheels for its
+// lane a short reach ahead (the follower's target point tells it where it is on the lane),
+// gives the simple car controller (CarMove) its throttle and holds the car's speed under the
+// command, slows for the bends ahead, stops behind vehicles and at red lamps, and gives the
+// car back to the pool when it is no longer of use.
 //
 // Frame tick: ray origins, obstacle scan (PushRay), throttle, then the discard checks (far
 // from the player, pointing away from the target, standing without a reason, held by a
@@ -43,6 +44,15 @@ public:
     static constexpr float kOverturnLimit = 5.0f;          // s with fewer than 3 wheels down
     static constexpr float kMaxSteer = 20.0f;              // degrees
     static constexpr float kBendSpeedShare = 0.6f;         // cruise speed kept after a sharp bend
+    // Bends ahead: the car takes a bend of radius R at no more than sqrt(kBendSideAccel·R)
+    // and brakes for it at kBendDecel, looking kBendLookAhead metres along its lane.
+    static constexpr float kBendSideAccel = 4.0f;          // m/s², about 0.4 g round a bend
+    static constexpr float kBendDecel = 4.0f;              // m/s² of braking before a bend
+    static constexpr float kBendLookAhead = 80.0f;         // m along the lane
+    // The car steers for the point of its lane this far ahead: the distance it covers in
+    // kSteerReachTime, between kSteerReachMin and walkPointThreshold metres.
+    static constexpr float kSteerReachTime = 0.5f;         // s
+    static constexpr float kSteerReachMin = 4.0f;          // m
 
     std::string poolTag;                  // pool tag of the car, written by the spawner
     bool isActive = false;                // handed out by the pool
@@ -92,6 +102,13 @@ public:
     void PushRay();
     void GetPath();
     void Drive();
+    // The highest speed command, m/s, from which the car can still take every bend within
+    // kBendLookAhead of it along its lane; no limit (infinity) on a straight road.
+    float BendSpeedLimit() const;
+    // The point the car steers for: where its lane, followed from the leg into its target
+    // on, leaves the circle of walkPointThreshold round the car. The target itself when the
+    // car stands on it or the lane does not leave that circle within a few legs.
+    engine::Vec3 SteerPoint() const;
 
 protected:
     void OnCreate() override;

@@ -407,6 +407,39 @@ TEST_F(Tiles, EverySignalledJunctionWiresItsSignalToTheLensesOfItsOwnHeads) {
     }
 }
 
+// The traffic's obstacle rays (every layer but "Ignore Raycast", triggers included) meet the
+// stop markers of red lamps and closed crossings and no other place marker: a car that took
+// a bus stop or a petrol station across its lane for open road would run into the car
+// standing beyond it.
+TEST_F(Tiles, TheTrafficsRaysSeeStopMarkersAndNoOtherPlaceMarker) {
+    const std::vector<std::string> kPlaces{"Penumpang", "Pickup", "POM", "Kapal", "KAclose", "KAopen"};
+    std::map<std::string, int> seen;
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        const engine::Scene* scene = engine::SceneManager::GetScene("Terrain " + std::to_string(tile));
+        ASSERT_NE(scene, nullptr);
+        ForEachObject(*scene, [&](GameObject& o) {
+            const bool stop = o.CompareTag("LampuMerah");
+            const bool place = std::find(kPlaces.begin(), kPlaces.end(), o.tag()) != kPlaces.end();
+            auto* box = o.GetComponent<engine::BoxCollider>();
+            if (!(stop || place) || !box || !o.activeInHierarchy()) return;
+            ++seen[o.tag()];
+            // Straight down through the marker's middle, as a ray along the lane would cross it.
+            const engine::Bounds b = box->bounds();
+            const Vec3 from{b.center.x, b.max().y + 1.0f, b.center.z};
+            bool hit = false;
+            for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, {0, -1, 0}, b.size().y + 2.0f,
+                                                                           engine::Layers::kDefaultRaycastLayers, engine::QueryTriggers::Hit))
+                hit = hit || &h.collider->gameObject() == &o;
+            EXPECT_EQ(hit, stop) << o.tag() << " marker " << o.name();
+        });
+        Unload(tile);
+    }
+    for (const std::string& tag : kPlaces) EXPECT_GT(seen[tag], 0) << "no " << tag << " marker in the world";
+    EXPECT_GT(seen["LampuMerah"], 0);
+}
+
 // Each railway line holds one crossing with the layout its train's KAManager takes by index,
 // both markers under that crossing, and one train that shuttles on the line with the whole
 // train beyond each marker at each end of its run.

@@ -274,6 +274,10 @@ void Lifecycle::Internal::RetireTree(GameObject& root, Graveyard& g) {
 
 void Lifecycle::Internal::Bury(Graveyard& g) {
     if (g.dead.empty()) return;
+    // Whatever goes now also leaves the end-of-frame queue: its memory may hold a new object
+    // by then (an instance whose component was destroyed at once and then added again), which
+    // the flush would destroy in its place.
+    std::erase_if(lists().destroyQueue, [&g](Object* p) { return g.dead.count(p) > 0; });
     // Reflected references to anything that goes now read as null from here on.
     RefMap clear = [&g](Object* p) -> Object* { return g.dead.count(p) ? nullptr : p; };
     for (GameObject* o : ObjectRegistry::Objects()) {

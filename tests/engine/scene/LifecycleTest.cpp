@@ -321,6 +321,35 @@ TEST(Lifecycle, DestroyedObjectStaysUsableUntilTheEndOfTheFrame) {
     EXPECT_FALSE(engine::Object::IsAlive(&a));
 }
 
+// Destroyed for the end of the frame, then at once, then added again: the new component
+// often takes the old one's memory, and the end of the frame must not take it for the old.
+// So is an object's, destroyed at once after its end-of-frame destruction was asked for.
+TEST(Lifecycle, WhatWasDestroyedAtOnceLeavesTheEndOfFrameQueue) {
+    test::World world(0.02f);
+    GameObject& car = world.Object("Car");
+    LifeProbe& driver = car.AddComponent<LifeProbe>();
+    LifeProbe* again = nullptr;
+    LifeProbe& spawner = ProbeOn(world.Object("Spawner"));
+    spawner.onFrame = [&](LifeProbe&) {
+        if (again) return;
+        engine::Destroy(&driver);
+        engine::DestroyNow(&driver);
+        again = &car.AddComponent<LifeProbe>();
+    };
+    world.RunFrames(2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(engine::Object::IsAlive(again));
+    EXPECT_EQ(car.GetComponent<LifeProbe>(), again);
+
+    GameObject& first = world.Object("First");
+    engine::Destroy(&first);
+    engine::DestroyNow(&first);
+    GameObject& second = world.Object("Second");
+    world.RunFrames(1);
+    EXPECT_TRUE(engine::Object::IsAlive(&second));
+    EXPECT_EQ(engine::FindByName("Second"), &second);
+}
+
 TEST(Lifecycle, DestroyWithADelayWaitsThatLong) {
     struct Case {
         float frameSeconds, delay;
