@@ -365,7 +365,9 @@ TEST(TrafficPlay, TheTrafficFollowsThePlayerIntoTile2AndWaitsThereWhileTheTrainP
     ASSERT_TRUE(world.RunUntil([&] { return gm->PanelLoadingMap && gm->PanelLoadingMap->activeSelf(); }, 10.0)) << "no go-on card";
     gm->TombolNextMap();
     ASSERT_TRUE(world.RunUntil([&] { return !gm->TileChangeRunning(); }, 60.0));
-    ASSERT_TRUE(world.RunUntil([&] { return !engine::SceneManager::IsLoaded(TileName(1)); }, 30.0));
+    // The unload is spread over frames (a share of the objects a frame): wait until the last
+    // of tile 1's objects is gone, not only until it stops counting as loaded.
+    ASSERT_TRUE(world.RunUntil([&] { return engine::SceneManager::GetScene(TileName(1)) == nullptr; }, 30.0));
     world.RunFrames(2);
     // Each of tile 1's cars went back: it waits in its queue unless one of tile 2's paths
     // has already taken it out again.
