@@ -28,7 +28,7 @@ void Graphway::OnStart() { ReadGraph(); }
 void Graphway::OnDestroy() {
     // Waiting requests go with the graph, unanswered: their requesters ask the next graph.
     jobs.clear();
-    activeJob.reset();
+    jobRunning = false;
     if (instance == this) instance = nullptr;
 }
 
@@ -46,6 +46,8 @@ void Graphway::ReadGraph() {
 
     nodes.clear();
     index_.clear();
+    ids_.clear();
+    positions_.clear();
     for (engine::Transform* child : nodeParent->children()) {
         const GraphwayNode* node = child->gameObject().GetComponent<GraphwayNode>();
         if (node) AddNode(node->nodeID, child->position());
@@ -86,10 +88,27 @@ void Graphway::ReadGraph() {
 
 GwNode& Graphway::AddNode(std::int32_t nodeID, const engine::Vec3& position) {
     auto [it, added] = index_.try_emplace(nodeID, static_cast<std::int32_t>(nodes.size()));
-    if (added) return nodes.emplace_back(nodeID, position);
-    GwNode& slot = nodes[static_cast<std::size_t>(it->second)];
+    SyncPacked();
+    if (added) {
+        ids_.push_back(nodeID);
+        positions_.push_back(position);
+        return nodes.emplace_back(nodeID, position);
+    }
+    const auto i = static_cast<std::size_t>(it->second);
+    positions_[i] = position;
+    GwNode& slot = nodes[i];
     slot = GwNode(nodeID, position);
     return slot;
+}
+
+void Graphway::SyncPacked() {
+    if (ids_.size() == nodes.size() && positions_.size() == nodes.size()) return;
+    ids_.clear();
+    positions_.clear();
+    for (const GwNode& n : nodes) {
+        ids_.push_back(n.nodeID);
+        positions_.push_back(n.position);
+    }
 }
 
 std::int32_t Graphway::IndexOf(std::int32_t nodeID) const {
@@ -127,7 +146,7 @@ void Graphway::PathFind(const engine::Vec3& origin, const engine::Vec3& targetPo
     if (requester) {
         // The first entry is being answered while a search runs; only the waiting ones are
         // taken over.
-        for (std::size_t i = activeJob ? 1 : 0; i < jobs.size(); ++i) {
+        for (std::size_t i = jobRunning ? 1 : 0; i < jobs.size(); ++i) {
             if (jobs[i].requester == requester) {
                 jobs[i] = GwJob(origin, targetPosition, std::move(callback), requester);
                 return;
@@ -139,7 +158,7 @@ void Graphway::PathFind(const engine::Vec3& origin, const engine::Vec3& targetPo
 
 void Graphway::CancelRequest(const void* requester) {
     if (!requester) return;
-    for (std::size_t i = activeJob ? 1 : 0; i < jobs.size(); ++i) {
+    for (std::size_t i = jobRunning ? 1 : 0; i < jobs.size(); ++i) {
         if (jobs[i].requester == requester) {
             jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
             return;
@@ -148,7 +167,9 @@ void Graphway::CancelRequest(const void* requester) {
 }
 
 void Graphway::OnFrame() {
-    if (!jobs.empty() && !activeJob) StartRoutine(ProcessJob(jobs.front()));
+    if (jobs.empty() || jobRunning) return;
+    jobRunning = true;
+    StartRoutine(ProcessJob(jobs.front().origin, jobs.front().targetPosition));
 }
 
 ENGINE_REGISTER_TYPE(Graphway)
