@@ -82,7 +82,7 @@ void Graphway::ReadGraph() {
                              gameObject().name(), dangling);
     }
     for (GwNode& n : nodes) {
-        for (GwConnection& c : n.connections) c.nodeIndex = IndexOf(c.connectedNodeID);
+        for (GwConnection& c : n.connections) IndexOf(c, n.position);
     }
 }
 
@@ -96,6 +96,13 @@ GwNode& Graphway::AddNode(std::int32_t nodeID, const engine::Vec3& position) {
     }
     const auto i = static_cast<std::size_t>(it->second);
     positions_[i] = position;
+    // Connections into the replaced record kept its old position's length: they look it up
+    // again.
+    for (GwNode& n : nodes) {
+        for (GwConnection& c : n.connections) {
+            if (c.nodeIndex == it->second) c.nodeIndex = -1;
+        }
+    }
     GwNode& slot = nodes[i];
     slot = GwNode(nodeID, position);
     return slot;
@@ -116,7 +123,7 @@ std::int32_t Graphway::IndexOf(std::int32_t nodeID) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-std::int32_t Graphway::IndexOf(GwConnection& c) const {
+std::int32_t Graphway::IndexOf(GwConnection& c, const engine::Vec3& from) const {
     // The kept slot holds while it still names the same node; a connection added after the
     // graph was read looks its node up once.
     if (c.nodeIndex >= 0 && static_cast<std::size_t>(c.nodeIndex) < nodes.size() &&
@@ -124,6 +131,7 @@ std::int32_t Graphway::IndexOf(GwConnection& c) const {
         return c.nodeIndex;
     }
     c.nodeIndex = IndexOf(c.connectedNodeID);
+    if (c.nodeIndex >= 0) c.length = glm::distance(from, nodes[static_cast<std::size_t>(c.nodeIndex)].position);
     return c.nodeIndex;
 }
 

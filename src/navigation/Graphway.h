@@ -99,8 +99,9 @@ protected:
 private:
     void ReadGraph();
     std::int32_t IndexOf(std::int32_t nodeID) const;
-    // The connected node's slot, kept on the connection once looked up.
-    std::int32_t IndexOf(GwConnection& c) const;
+    // The connected node's slot, kept on the connection once looked up with the
+    // connection's length from `from` (its owning node's position).
+    std::int32_t IndexOf(GwConnection& c, const engine::Vec3& from) const;
     void Answer(std::optional<GwPath> path);
     // The packed copies of the nodes' ids and positions, rebuilt when they no longer match
     // the records' count (records added other than through AddNode).
@@ -110,7 +111,7 @@ private:
     void PrepareSearch();
     // The running search: puts a node on the open list; runs expansions until the target is
     // found, the open list runs empty (false) or the frame's share is done (true: wait).
-    void Enter(std::int32_t index);
+    inline void Enter(std::int32_t index);
     bool Expand(std::int64_t limit);
     // Copies the finished search's values onto the touched node records.
     void WriteBackSearch();

@@ -170,7 +170,7 @@ engine::Routine Graphway::ProcessJob(engine::Vec3 origin, engine::Vec3 targetPos
     }
 }
 
-void Graphway::Enter(std::int32_t index) {
+inline void Graphway::Enter(std::int32_t index) {
     const auto i = static_cast<std::size_t>(index);
     const auto order = static_cast<std::uint32_t>(entered_.size());
     state_[i] = NodeState::Open;
@@ -224,12 +224,13 @@ bool Graphway::Expand(std::int64_t limit) {
                 // The kept slot (checked here, the common case), else the lookup.
                 const bool kept = c.nodeIndex >= 0 && static_cast<std::size_t>(c.nodeIndex) < ids_.size() &&
                                   ids_[static_cast<std::size_t>(c.nodeIndex)] == c.connectedNodeID;
-                const std::int32_t ni = kept ? c.nodeIndex : IndexOf(c);
+                const std::int32_t ni = kept ? c.nodeIndex : IndexOf(c, here);
                 if (ni < 0) continue;
                 const auto nu = static_cast<std::size_t>(ni);
                 const NodeState seen = state_[nu];
                 if (seen == NodeState::Closed) continue;
-                const float g = gHere + Distance(here, positions_[nu]);
+                // The kept length is the distance between the two nodes, measured once.
+                const float g = gHere + c.length;
                 if (seen == NodeState::Open) {
                     // An open node's distance to the target is the one it holds: the same
                     // two points give the same value, so it is not measured again.
