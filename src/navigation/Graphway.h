@@ -23,6 +23,7 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -116,6 +117,8 @@ private:
     // Copies the finished search's values onto the touched node records.
     void WriteBackSearch();
     GwPath TraceSlots(const engine::Vec3& targetPosition, std::int32_t slot) const;
+    // The slots nearest the origin and the target (the first read wins a tie), -1 for none.
+    std::pair<std::int32_t, std::int32_t> NearestSlots(const engine::Vec3& origin, const engine::Vec3& targetPosition) const;
 
     std::unordered_map<std::int32_t, std::int32_t> index_;   // node id -> slot in `nodes`
     // Each record's id and position, packed in slot order beside `nodes` (the nodes do not

@@ -77,14 +77,9 @@ GwPath Graphway::TraceSlots(const engine::Vec3& targetPosition, std::int32_t slo
     std::size_t length = 0;
     for (std::int32_t s = slot; valid(s) && length < most; s = parent(s)) ++length;
     // Sized once: the chain is counted first, then laid out from the target back.
-    GwPath path;
-    path.reserve(length + 1);
-    path.emplace_back(targetPosition);
-    std::size_t taken = 0;
-    for (std::int32_t s = slot; valid(s) && taken < length; s = parent(s), ++taken) {
-        path.emplace_back(nodes[static_cast<std::size_t>(s)].position);
-    }
-    std::reverse(path.begin(), path.end());
+    GwPath path(length + 1, GwWaypoint(targetPosition));
+    std::size_t at = length;
+    for (std::int32_t s = slot; at > 0; s = parent(s)) path[--at].position = nodes[static_cast<std::size_t>(s)].position;
     return path;
 }
 
@@ -128,16 +123,22 @@ void Graphway::WriteBackSearch() {
     }
 }
 
-engine::Routine Graphway::ProcessJob(engine::Vec3 origin, engine::Vec3 targetPosition) {
-    SyncPacked();
-    // Both nearest nodes in one pass over the packed positions.
+std::pair<std::int32_t, std::int32_t> Graphway::NearestSlots(const engine::Vec3& origin,
+                                                           const engine::Vec3& targetPosition) const {
+    // Both in one pass over the packed positions, in a plain call (its locals in registers).
     Nearest start, target;
     for (std::size_t i = 0; i < positions_.size(); ++i) {
         const auto slot = static_cast<std::int32_t>(i);
         start.Offer(slot, positions_[i], origin);
         target.Offer(slot, positions_[i], targetPosition);
     }
-    if (start.slot < 0 || target.slot < 0) {
+    return {start.slot, target.slot};
+}
+
+engine::Routine Graphway::ProcessJob(engine::Vec3 origin, engine::Vec3 targetPosition) {
+    SyncPacked();
+    const auto [startSlot, targetSlot] = NearestSlots(origin, targetPosition);
+    if (startSlot < 0 || targetSlot < 0) {
         lastExpansions_ = 0;
         Answer(std::nullopt);
         co_return;
@@ -147,13 +148,13 @@ engine::Routine Graphway::ProcessJob(engine::Vec3 origin, engine::Vec3 targetPos
     closedNodes.clear();
     currentNodeID = -1;
     search_ = {};
-    search_.targetIndex = target.slot;
-    search_.targetNode = positions_[static_cast<std::size_t>(target.slot)];
-    const auto s = static_cast<std::size_t>(start.slot);
+    search_.targetIndex = targetSlot;
+    search_.targetNode = positions_[static_cast<std::size_t>(targetSlot)];
+    const auto s = static_cast<std::size_t>(startSlot);
     gCost_[s] = 0;
     hCost_[s] = 0;
     parentSlot_[s] = -1;
-    Enter(start.slot);
+    Enter(startSlot);
 
     // 0 never pauses; a negative limit counts as its absolute value (64-bit: the smallest
     // int has no 32-bit absolute value).
