@@ -25,14 +25,18 @@ struct Nearest {
     float squared = 0;
     float distance = 0;
 
-    void Offer(std::int32_t i, const engine::Vec3& from, const engine::Vec3& to) {
+    static float Squared(const engine::Vec3& from, const engine::Vec3& to) {
         const engine::Vec3 d = to - from;   // as the distance between them is measured
-        const float s = glm::dot(d, d);
-        if (slot == -1) {
-            slot = i;
-            squared = s;
-            distance = std::sqrt(s);
-        } else if (s < squared) {
+        return glm::dot(d, d);
+    }
+    void First(const engine::Vec3& from, const engine::Vec3& to) {
+        slot = 0;
+        squared = Squared(from, to);
+        distance = std::sqrt(squared);
+    }
+    void Offer(std::int32_t i, const engine::Vec3& from, const engine::Vec3& to) {
+        const float s = Squared(from, to);
+        if (s < squared) [[unlikely]] {
             squared = s;
             const float root = std::sqrt(s);
             if (root < distance) {
@@ -46,13 +50,11 @@ struct Nearest {
 }  // namespace
 
 std::int32_t Graphway::ClosestNodeID(const engine::Vec3& position) const {
+    if (nodes.empty()) return -1;
     Nearest best;
-    if (positions_.size() == nodes.size()) {
-        for (std::size_t i = 0; i < positions_.size(); ++i) best.Offer(static_cast<std::int32_t>(i), positions_[i], position);
-    } else {
-        for (std::size_t i = 0; i < nodes.size(); ++i) best.Offer(static_cast<std::int32_t>(i), nodes[i].position, position);
-    }
-    return best.slot < 0 ? -1 : nodes[static_cast<std::size_t>(best.slot)].nodeID;
+    best.First(nodes[0].position, position);
+    for (std::size_t i = 1; i < nodes.size(); ++i) best.Offer(static_cast<std::int32_t>(i), nodes[i].position, position);
+    return nodes[static_cast<std::size_t>(best.slot)].nodeID;
 }
 
 float Graphway::CalculatePathLength(std::int32_t nodeIDFrom, std::int32_t nodeIDTo) const {
@@ -127,7 +129,10 @@ std::pair<std::int32_t, std::int32_t> Graphway::NearestSlots(const engine::Vec3&
                                                            const engine::Vec3& targetPosition) const {
     // Both in one pass over the packed positions, in a plain call (its locals in registers).
     Nearest start, target;
-    for (std::size_t i = 0; i < positions_.size(); ++i) {
+    if (positions_.empty()) return {-1, -1};
+    start.First(positions_[0], origin);
+    target.First(positions_[0], targetPosition);
+    for (std::size_t i = 1; i < positions_.size(); ++i) {
         const auto slot = static_cast<std::int32_t>(i);
         start.Offer(slot, positions_[i], origin);
         target.Offer(slot, positions_[i], targetPosition);
