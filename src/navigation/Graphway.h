@@ -137,9 +137,16 @@ private:
     // The search's working values per slot: valid only for the slots in `entered_` (the
     // others are Unseen).
     std::vector<NodeState> state_;
-    std::vector<std::uint32_t> order_;
-    std::vector<float> gCost_, hCost_;
-    std::vector<std::int32_t> parentSlot_;
+    // A slot's path length from the start, distance to the target node, parent's slot (-1
+    // for none) and order of first entry into the open list, side by side: a node's
+    // working values share one cache line.
+    struct Work {
+        float g = 0;
+        float h = 0;
+        std::int32_t parent = -1;
+        std::uint32_t order = 0;
+    };
+    std::vector<Work> work_;
     // Slots in the order they first entered the open list (the slots the search touched).
     std::vector<std::int32_t> entered_;
     // The node records that hold the last finished search's values (cleared before the next).

@@ -73,7 +73,7 @@ GwPath Graphway::TraceSlots(const engine::Vec3& targetPosition, std::int32_t slo
     const std::size_t most = nodes.size() + 1;
     auto parent = [&](std::int32_t s) {
         const auto u = static_cast<std::size_t>(s);
-        return u < parentSlot_.size() ? parentSlot_[u] : -1;
+        return u < work_.size() ? work_[u].parent : -1;
     };
     auto valid = [&](std::int32_t s) { return s >= 0 && static_cast<std::size_t>(s) < nodes.size(); };
     std::size_t length = 0;
@@ -102,10 +102,7 @@ void Graphway::PrepareSearch() {
     }
     if (state_.size() != count) {
         state_.assign(count, NodeState::Unseen);
-        order_.resize(count);
-        gCost_.resize(count);
-        hCost_.resize(count);
-        parentSlot_.resize(count);
+        work_.resize(count);
     } else {
         for (std::int32_t s : entered_) state_[static_cast<std::size_t>(s)] = NodeState::Unseen;
     }
@@ -118,9 +115,9 @@ void Graphway::WriteBackSearch() {
         const auto u = static_cast<std::size_t>(s);
         if (u >= nodes.size()) continue;
         GwNode& n = nodes[u];
-        n.gCost = gCost_[u];
-        n.hCost = hCost_[u];
-        const std::int32_t p = parentSlot_[u];
+        n.gCost = work_[u].g;
+        n.hCost = work_[u].h;
+        const std::int32_t p = work_[u].parent;
         n.parentNodeID = p >= 0 && static_cast<std::size_t>(p) < ids_.size() ? ids_[static_cast<std::size_t>(p)] : -1;
     }
 }
@@ -156,9 +153,9 @@ engine::Routine Graphway::ProcessJob(engine::Vec3 origin, engine::Vec3 targetPos
     search_.targetIndex = targetSlot;
     search_.targetNode = positions_[static_cast<std::size_t>(targetSlot)];
     const auto s = static_cast<std::size_t>(startSlot);
-    gCost_[s] = 0;
-    hCost_[s] = 0;
-    parentSlot_[s] = -1;
+    work_[s].g = 0;
+    work_[s].h = 0;
+    work_[s].parent = -1;
     Enter(startSlot);
 
     // 0 never pauses; a negative limit counts as its absolute value (64-bit: the smallest
@@ -180,10 +177,10 @@ inline void Graphway::Enter(std::int32_t index) {
     const auto i = static_cast<std::size_t>(index);
     const auto order = static_cast<std::uint32_t>(entered_.size());
     state_[i] = NodeState::Open;
-    order_[i] = order;
+    work_[i].order = order;
     entered_.push_back(index);
     // Heap order: the smallest FCost on top, ties to the earlier entry into the open list.
-    open_.push_back(OpenKey(gCost_[i] + hCost_[i], order));
+    open_.push_back(OpenKey(work_[i].g + work_[i].h, order));
     std::push_heap(open_.begin(), open_.end(), std::greater<>{});
 }
 
@@ -194,10 +191,7 @@ bool Graphway::Expand(std::int64_t limit) {
     if (state_.size() < nodes.size()) {
         const std::size_t count = nodes.size();
         state_.resize(count, NodeState::Unseen);
-        order_.resize(count);
-        gCost_.resize(count);
-        hCost_.resize(count);
-        parentSlot_.resize(count);
+        work_.resize(count);
     } else if (state_.size() > nodes.size()) {
         open_.clear();
     }
@@ -213,7 +207,7 @@ bool Graphway::Expand(std::int64_t limit) {
         const std::int32_t index = entered_[static_cast<std::uint32_t>(key)];
         const auto ci = static_cast<std::size_t>(index);
         // An entry left behind by a cost update, or for a node closed since.
-        if (state_[ci] != NodeState::Open || (key >> 32) != std::bit_cast<std::uint32_t>(gCost_[ci] + hCost_[ci])) continue;
+        if (state_[ci] != NodeState::Open || (key >> 32) != std::bit_cast<std::uint32_t>(work_[ci].g + work_[ci].h)) continue;
 
         currentNodeID = ids_[ci];
         state_[ci] = NodeState::Closed;
@@ -224,7 +218,7 @@ bool Graphway::Expand(std::int64_t limit) {
             search_.foundIndex = index;
         } else {
             const engine::Vec3 here = positions_[ci];
-            const float gHere = gCost_[ci];
+            const float gHere = work_[ci].g;
             for (GwConnection& c : nodes[ci].connections) {
                 if (c.disabled) continue;
                 // The kept slot (checked here, the common case), else the lookup.
@@ -240,17 +234,17 @@ bool Graphway::Expand(std::int64_t limit) {
                 if (seen == NodeState::Open) {
                     // An open node's distance to the target is the one it holds: the same
                     // two points give the same value, so it is not measured again.
-                    const float h = hCost_[nu];
-                    if (g + h < gCost_[nu] + h) {
-                        gCost_[nu] = g;
-                        parentSlot_[nu] = index;
-                        open_.push_back(OpenKey(g + h, order_[nu]));
+                    const float h = work_[nu].h;
+                    if (g + h < work_[nu].g + h) {
+                        work_[nu].g = g;
+                        work_[nu].parent = index;
+                        open_.push_back(OpenKey(g + h, work_[nu].order));
                         std::push_heap(open_.begin(), open_.end(), std::greater<>{});
                     }
                 } else {
-                    gCost_[nu] = g;
-                    hCost_[nu] = Distance(positions_[nu], targetNode);
-                    parentSlot_[nu] = index;
+                    work_[nu].g = g;
+                    work_[nu].h = Distance(positions_[nu], targetNode);
+                    work_[nu].parent = index;
                     Enter(ni);
                 }
             }
