@@ -147,10 +147,9 @@ private:
         std::uint32_t order = 0;
     };
     std::vector<Work> work_;
-    // Slots in the order they first entered the open list (the slots the search touched).
+    // Slots in the order they first entered the open list: the slots the search touched, and
+    // the node records that hold its values once it ended (cleared before the next search).
     std::vector<std::int32_t> entered_;
-    // The node records that hold the last finished search's values (cleared before the next).
-    std::vector<std::int32_t> written_;
     struct Search {
         std::int32_t targetIndex = -1;
         std::int32_t foundIndex = -1;
