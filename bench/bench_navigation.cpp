@@ -12,8 +12,8 @@
 //                      on the ground; the GPS's own work in the frame as "gps_us".
 // The same on the largest built tile's graph ("GPS" of "Terrain 3", from the build's data
 // folder; skipped when the world is not built), from the main road's west end to its east end:
-//   BM_TileSearchSliced, BM_TileSearchWhole, BM_TilePlainHeapAStar on a copy of the graph
-//   alone; BM_TileGpsDriving on the loaded tile (the vehicle along the main road's kerb lane,
+//   BM_TileSearchSliced, BM_TileSearchWhole, BM_TileIdleFrame, BM_TilePlainHeapAStar on a
+//   copy of the graph alone; BM_TileGpsDriving on the loaded tile (the vehicle along the main road's kerb lane,
 //   the line laid on the tile's road and ground).
 #include "engine/app/Application.h"
 #include "engine/app/MainLoop.h"
@@ -380,6 +380,14 @@ void BM_TileSearchWhole(benchmark::State& state) {
     state.counters["path_m"] = length;
 }
 BENCHMARK(BM_TileSearchWhole)->Unit(benchmark::kMicrosecond);
+
+// The frame around the tile's search with nothing asked: the part of BM_TileSearchWhole
+// that is not the search.
+void BM_TileIdleFrame(benchmark::State& state) {
+    if (!TileGraphAlone(state)) return;
+    for (auto _ : state) engine::MainLoop::RunFrame(1.0f / 60);
+}
+BENCHMARK(BM_TileIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TilePlainHeapAStar(benchmark::State& state) {
     Graphway* g = TileGraphAlone(state);

@@ -28,7 +28,7 @@ void Graphway::OnStart() { ReadGraph(); }
 void Graphway::OnDestroy() {
     // Waiting requests go with the graph, unanswered: their requesters ask the next graph.
     jobs.clear();
-    activeJob.reset();
+    jobRunning = false;
     if (instance == this) instance = nullptr;
 }
 
@@ -46,6 +46,8 @@ void Graphway::ReadGraph() {
 
     nodes.clear();
     index_.clear();
+    ids_.clear();
+    positions_.clear();
     for (engine::Transform* child : nodeParent->children()) {
         const GraphwayNode* node = child->gameObject().GetComponent<GraphwayNode>();
         if (node) AddNode(node->nodeID, child->position());
@@ -80,16 +82,40 @@ void Graphway::ReadGraph() {
                              gameObject().name(), dangling);
     }
     for (GwNode& n : nodes) {
-        for (GwConnection& c : n.connections) c.nodeIndex = IndexOf(c.connectedNodeID);
+        for (GwConnection& c : n.connections) IndexOf(c, n.position);
     }
 }
 
 GwNode& Graphway::AddNode(std::int32_t nodeID, const engine::Vec3& position) {
     auto [it, added] = index_.try_emplace(nodeID, static_cast<std::int32_t>(nodes.size()));
-    if (added) return nodes.emplace_back(nodeID, position);
-    GwNode& slot = nodes[static_cast<std::size_t>(it->second)];
+    SyncPacked();
+    if (added) {
+        ids_.push_back(nodeID);
+        positions_.push_back(position);
+        return nodes.emplace_back(nodeID, position);
+    }
+    const auto i = static_cast<std::size_t>(it->second);
+    positions_[i] = position;
+    // Connections into the replaced record kept its old position's length: they look it up
+    // again.
+    for (GwNode& n : nodes) {
+        for (GwConnection& c : n.connections) {
+            if (c.nodeIndex == it->second) c.nodeIndex = -1;
+        }
+    }
+    GwNode& slot = nodes[i];
     slot = GwNode(nodeID, position);
     return slot;
+}
+
+void Graphway::SyncPacked() {
+    if (ids_.size() == nodes.size() && positions_.size() == nodes.size()) return;
+    ids_.clear();
+    positions_.clear();
+    for (const GwNode& n : nodes) {
+        ids_.push_back(n.nodeID);
+        positions_.push_back(n.position);
+    }
 }
 
 std::int32_t Graphway::IndexOf(std::int32_t nodeID) const {
@@ -97,7 +123,7 @@ std::int32_t Graphway::IndexOf(std::int32_t nodeID) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-std::int32_t Graphway::IndexOf(GwConnection& c) const {
+std::int32_t Graphway::IndexOf(GwConnection& c, const engine::Vec3& from) const {
     // The kept slot holds while it still names the same node; a connection added after the
     // graph was read looks its node up once.
     if (c.nodeIndex >= 0 && static_cast<std::size_t>(c.nodeIndex) < nodes.size() &&
@@ -105,6 +131,7 @@ std::int32_t Graphway::IndexOf(GwConnection& c) const {
         return c.nodeIndex;
     }
     c.nodeIndex = IndexOf(c.connectedNodeID);
+    if (c.nodeIndex >= 0) c.length = glm::distance(from, nodes[static_cast<std::size_t>(c.nodeIndex)].position);
     return c.nodeIndex;
 }
 
@@ -127,7 +154,7 @@ void Graphway::PathFind(const engine::Vec3& origin, const engine::Vec3& targetPo
     if (requester) {
         // The first entry is being answered while a search runs; only the waiting ones are
         // taken over.
-        for (std::size_t i = activeJob ? 1 : 0; i < jobs.size(); ++i) {
+        for (std::size_t i = jobRunning ? 1 : 0; i < jobs.size(); ++i) {
             if (jobs[i].requester == requester) {
                 jobs[i] = GwJob(origin, targetPosition, std::move(callback), requester);
                 return;
@@ -139,7 +166,7 @@ void Graphway::PathFind(const engine::Vec3& origin, const engine::Vec3& targetPo
 
 void Graphway::CancelRequest(const void* requester) {
     if (!requester) return;
-    for (std::size_t i = activeJob ? 1 : 0; i < jobs.size(); ++i) {
+    for (std::size_t i = jobRunning ? 1 : 0; i < jobs.size(); ++i) {
         if (jobs[i].requester == requester) {
             jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
             return;
@@ -148,7 +175,9 @@ void Graphway::CancelRequest(const void* requester) {
 }
 
 void Graphway::OnFrame() {
-    if (!jobs.empty() && !activeJob) StartRoutine(ProcessJob(jobs.front()));
+    if (jobs.empty() || jobRunning) return;
+    jobRunning = true;
+    StartRoutine(ProcessJob(jobs.front().origin, jobs.front().targetPosition));
 }
 
 ENGINE_REGISTER_TYPE(Graphway)

@@ -23,6 +23,7 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -46,9 +47,9 @@ public:
     // same id replaces the earlier record in its place).
     std::vector<GwNode> nodes;
     // Waiting requests, first in first out; the first is the one being answered while
-    // activeJob is set.
+    // jobRunning is set.
     std::deque<GwJob> jobs;
-    std::optional<GwJob> activeJob;
+    bool jobRunning = false;
     // Search state: the nodes closed so far in expansion order, the node chosen last.
     std::vector<std::int32_t> closedNodes;
     std::int32_t currentNodeID = -1;
@@ -69,11 +70,12 @@ public:
     std::int32_t ClosestNodeID(const engine::Vec3& position) const;
     // Straight-line distance between two nodes (metres), heights included.
     float CalculatePathLength(std::int32_t nodeIDFrom, std::int32_t nodeIDTo) const;
-    // The answer from the parent chain ending at `currentNodeID`: the start node, the nodes
-    // on the way, that node, then `targetPosition`.
+    // The answer from the last search's parent chain ending at `currentNodeID`: the start
+    // node, the nodes on the way, that node, then `targetPosition`.
     GwPath TracePath(const engine::Vec3& targetPosition, std::int32_t currentNodeID) const;
-    // The search routine for the first request; the frame tick starts it.
-    engine::Routine ProcessJob(GwJob job);
+    // The search routine for the first request (its callback stays in the queue until the
+    // answer); the frame tick starts it.
+    engine::Routine ProcessJob(engine::Vec3 origin, engine::Vec3 targetPosition);
 
     GwNode* Node(std::int32_t nodeID);
     const GwNode* Node(std::int32_t nodeID) const;
@@ -98,36 +100,60 @@ protected:
 private:
     void ReadGraph();
     std::int32_t IndexOf(std::int32_t nodeID) const;
-    // The connected node's slot, kept on the connection once looked up.
-    std::int32_t IndexOf(GwConnection& c) const;
+    // The connected node's slot, kept on the connection once looked up with the
+    // connection's length from `from` (its owning node's position).
+    std::int32_t IndexOf(GwConnection& c, const engine::Vec3& from) const;
     void Answer(std::optional<GwPath> path);
+    // The packed copies of the nodes' ids and positions, rebuilt when they no longer match
+    // the records' count (records added other than through AddNode).
+    void SyncPacked();
+    // The search's working arrays sized to the graph; a new search clears only the slots the
+    // previous one touched.
+    void PrepareSearch();
     // The running search: puts a node on the open list; runs expansions until the target is
     // found, the open list runs empty (false) or the frame's share is done (true: wait).
-    void Enter(std::int32_t index);
+    inline void Enter(std::int32_t index);
     bool Expand(std::int64_t limit);
+    // Copies the finished search's values onto the touched node records.
+    void WriteBackSearch();
+    GwPath TraceSlots(const engine::Vec3& targetPosition, std::int32_t slot) const;
+    // The slots nearest the origin and the target (the first read wins a tie), -1 for none.
+    std::pair<std::int32_t, std::int32_t> NearestSlots(const engine::Vec3& origin, const engine::Vec3& targetPosition) const;
 
     std::unordered_map<std::int32_t, std::int32_t> index_;   // node id -> slot in `nodes`
+    // Each record's id and position, packed in slot order beside `nodes` (the nodes do not
+    // move once read): the nearest-node scans and the expansions read these.
+    std::vector<std::int32_t> ids_;
+    std::vector<engine::Vec3> positions_;
 
     // The open list as a binary heap keyed by (FCost, order of first entry into the open
     // list), with stale entries skipped: it picks the node the plain list scan would pick
     // (smallest FCost, ties to the node that entered first).
     // The key packs both into one number: the FCost's bits (a distance is never negative,
-    // and the bits of non-negative floats sort as the floats do) over the entry order.
-    struct OpenEntry {
-        std::uint64_t key;
-        std::int32_t index;
-    };
-    std::vector<OpenEntry> open_;
+    // and the bits of non-negative floats sort as the floats do) over the entry order; the
+    // entry order names the node through `entered_`.
+    std::vector<std::uint64_t> open_;
     enum class NodeState : std::uint8_t { Unseen, Open, Closed };
+    // The search's working values per slot: valid only for the slots in `entered_` (the
+    // others are Unseen).
     std::vector<NodeState> state_;
-    std::vector<std::uint32_t> order_;
-    // Slot of each node's parent in the running search, beside its parentNodeID, so the
-    // answer follows the chain without an id lookup per node.
-    std::vector<std::int32_t> parentSlot_;
+    // A slot's path length from the start, distance to the target node, parent's slot (-1
+    // for none) and order of first entry into the open list, side by side: a node's
+    // working values share one cache line.
+    struct Work {
+        float g = 0;
+        float h = 0;
+        std::int32_t parent = -1;
+        std::uint32_t order = 0;
+    };
+    std::vector<Work> work_;
+    // Slots in the order they first entered the open list: the slots the search touched, and
+    // the node records that hold its values once it ended (cleared before the next search).
+    std::vector<std::int32_t> entered_;
     struct Search {
         std::int32_t targetIndex = -1;
+        std::int32_t foundIndex = -1;
         engine::Vec3 targetNode{0};
-        std::uint32_t entries = 0;   // entries into the open list so far
         std::int64_t counter = 1;    // the next expansion's number
         bool found = false;
     };

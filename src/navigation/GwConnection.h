@@ -13,4 +13,8 @@ struct GwConnection {
     // Slot of the connected node in its graph's node list, filled when the graph is read (-1:
     // look the id up, as for a connection added later).
     std::int32_t nodeIndex = -1;
+    // Straight-line length (metres) from the owning node to the connected one, kept with
+    // nodeIndex: valid while nodeIndex is (the graph clears nodeIndex when it replaces the
+    // connected node's record).
+    float length = 0;
 };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -14,19 +16,45 @@ std::uint64_t OpenKey(float f, std::uint32_t order) {
     return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)) << 32) | order;
 }
 
+// The nearest of the slots offered in read order: the first read among those at the
+// smallest distance. It compares squared distances and takes a root only when a slot comes
+// closer, and a slot whose distance rounds to the best one's keeps the earlier slot, so it
+// picks exactly what comparing the distances themselves picks.
+struct Nearest {
+    std::int32_t slot = -1;
+    float squared = 0;
+    float distance = 0;
+
+    static float Squared(const engine::Vec3& from, const engine::Vec3& to) {
+        const engine::Vec3 d = to - from;   // as the distance between them is measured
+        return glm::dot(d, d);
+    }
+    void First(const engine::Vec3& from, const engine::Vec3& to) {
+        slot = 0;
+        squared = Squared(from, to);
+        distance = std::sqrt(squared);
+    }
+    void Offer(std::int32_t i, const engine::Vec3& from, const engine::Vec3& to) {
+        const float s = Squared(from, to);
+        if (s < squared) [[unlikely]] {
+            squared = s;
+            const float root = std::sqrt(s);
+            if (root < distance) {
+                slot = i;
+                distance = root;
+            }
+        }
+    }
+};
+
 }  // namespace
 
 std::int32_t Graphway::ClosestNodeID(const engine::Vec3& position) const {
-    std::int32_t best = -1;
-    float bestDistance = 0;
-    for (const GwNode& n : nodes) {
-        const float d = Distance(n.position, position);
-        if (best == -1 || d < bestDistance) {
-            best = n.nodeID;
-            bestDistance = d;
-        }
-    }
-    return best;
+    if (nodes.empty()) return -1;
+    Nearest best;
+    best.First(nodes[0].position, position);
+    for (std::size_t i = 1; i < nodes.size(); ++i) best.Offer(static_cast<std::int32_t>(i), nodes[i].position, position);
+    return nodes[static_cast<std::size_t>(best.slot)].nodeID;
 }
 
 float Graphway::CalculatePathLength(std::int32_t nodeIDFrom, std::int32_t nodeIDTo) const {
@@ -36,24 +64,24 @@ float Graphway::CalculatePathLength(std::int32_t nodeIDFrom, std::int32_t nodeID
 }
 
 GwPath Graphway::TracePath(const engine::Vec3& targetPosition, std::int32_t nodeID) const {
-    GwPath path;
-    path.emplace_back(targetPosition);
-    // The search keeps each parent's slot; a slot is taken only while it still holds the
-    // node of that id, else the id is looked up.
-    std::int32_t slot = -1;
+    return TraceSlots(targetPosition, IndexOf(nodeID));
+}
+
+GwPath Graphway::TraceSlots(const engine::Vec3& targetPosition, std::int32_t slot) const {
     // A chain is at most as long as the graph: a parent loop (a graph changed under a
     // search) cannot run forever.
-    for (std::size_t steps = 0; nodeID != -1 && steps <= nodes.size(); ++steps) {
-        if (slot < 0 || static_cast<std::size_t>(slot) >= nodes.size() || nodes[static_cast<std::size_t>(slot)].nodeID != nodeID) {
-            slot = IndexOf(nodeID);
-            if (slot < 0) break;
-        }
-        const auto s = static_cast<std::size_t>(slot);
-        path.emplace_back(nodes[s].position);
-        nodeID = nodes[s].parentNodeID;
-        slot = s < parentSlot_.size() ? parentSlot_[s] : -1;
-    }
-    std::reverse(path.begin(), path.end());
+    const std::size_t most = nodes.size() + 1;
+    auto parent = [&](std::int32_t s) {
+        const auto u = static_cast<std::size_t>(s);
+        return u < work_.size() ? work_[u].parent : -1;
+    };
+    auto valid = [&](std::int32_t s) { return s >= 0 && static_cast<std::size_t>(s) < nodes.size(); };
+    std::size_t length = 0;
+    for (std::int32_t s = slot; valid(s) && length < most; s = parent(s)) ++length;
+    // Sized once: the chain is counted first, then laid out from the target back.
+    GwPath path(length + 1, GwWaypoint(targetPosition));
+    std::size_t at = length;
+    for (std::int32_t s = slot; at > 0; s = parent(s)) path[--at].position = nodes[static_cast<std::size_t>(s)].position;
     return path;
 }
 
@@ -62,46 +90,73 @@ void Graphway::Answer(std::optional<GwPath> path) {
     // queues a new request behind the others.
     GwJob job = std::move(jobs.front());
     jobs.pop_front();
-    activeJob.reset();
+    jobRunning = false;
     if (job.callback) job.callback(std::move(path));
 }
 
-engine::Routine Graphway::ProcessJob(GwJob job) {
-    activeJob = job;
-    // Both nearest nodes in one pass over the nodes (as ClosestNodeID: the first read wins
-    // a tie).
-    std::int32_t startID = -1, targetID = -1;
-    float startDistance = 0, targetDistance = 0;
-    for (const GwNode& n : nodes) {
-        const float ds = Distance(n.position, job.origin);
-        const float dt = Distance(n.position, job.targetPosition);
-        if (startID == -1 || ds < startDistance) {
-            startID = n.nodeID;
-            startDistance = ds;
-        }
-        if (targetID == -1 || dt < targetDistance) {
-            targetID = n.nodeID;
-            targetDistance = dt;
-        }
+void Graphway::PrepareSearch() {
+    const std::size_t count = nodes.size();
+    // The records that hold the previous search's values go back to none.
+    for (std::int32_t s : entered_) {
+        if (static_cast<std::size_t>(s) < count) nodes[static_cast<std::size_t>(s)].ResetPathfindingVars();
     }
-    if (startID == -1 || targetID == -1) {
+    if (state_.size() != count) {
+        state_.assign(count, NodeState::Unseen);
+        work_.resize(count);
+    } else {
+        for (std::int32_t s : entered_) state_[static_cast<std::size_t>(s)] = NodeState::Unseen;
+    }
+    entered_.clear();
+    open_.clear();
+}
+
+void Graphway::WriteBackSearch() {
+    for (std::int32_t s : entered_) {
+        const auto u = static_cast<std::size_t>(s);
+        if (u >= nodes.size()) continue;
+        GwNode& n = nodes[u];
+        n.gCost = work_[u].g;
+        n.hCost = work_[u].h;
+        const std::int32_t p = work_[u].parent;
+        n.parentNodeID = p >= 0 && static_cast<std::size_t>(p) < ids_.size() ? ids_[static_cast<std::size_t>(p)] : -1;
+    }
+}
+
+std::pair<std::int32_t, std::int32_t> Graphway::NearestSlots(const engine::Vec3& origin,
+                                                           const engine::Vec3& targetPosition) const {
+    // Both in one pass over the packed positions, in a plain call (its locals in registers).
+    Nearest start, target;
+    if (positions_.empty()) return {-1, -1};
+    start.First(positions_[0], origin);
+    target.First(positions_[0], targetPosition);
+    for (std::size_t i = 1; i < positions_.size(); ++i) {
+        const auto slot = static_cast<std::int32_t>(i);
+        start.Offer(slot, positions_[i], origin);
+        target.Offer(slot, positions_[i], targetPosition);
+    }
+    return {start.slot, target.slot};
+}
+
+engine::Routine Graphway::ProcessJob(engine::Vec3 origin, engine::Vec3 targetPosition) {
+    SyncPacked();
+    const auto [startSlot, targetSlot] = NearestSlots(origin, targetPosition);
+    if (startSlot < 0 || targetSlot < 0) {
         lastExpansions_ = 0;
         Answer(std::nullopt);
         co_return;
     }
 
-    const std::size_t count = nodes.size();
-    for (GwNode& n : nodes) n.ResetPathfindingVars();
-    state_.assign(count, NodeState::Unseen);
-    order_.assign(count, 0);
-    parentSlot_.assign(count, -1);
-    open_.clear();
+    PrepareSearch();
     closedNodes.clear();
     currentNodeID = -1;
     search_ = {};
-    search_.targetIndex = IndexOf(targetID);
-    search_.targetNode = nodes[static_cast<std::size_t>(search_.targetIndex)].position;
-    Enter(IndexOf(startID));
+    search_.targetIndex = targetSlot;
+    search_.targetNode = positions_[static_cast<std::size_t>(targetSlot)];
+    const auto s = static_cast<std::size_t>(startSlot);
+    work_[s].g = 0;
+    work_[s].h = 0;
+    work_[s].parent = -1;
+    Enter(startSlot);
 
     // 0 never pauses; a negative limit counts as its absolute value (64-bit: the smallest
     // int has no 32-bit absolute value).
@@ -110,74 +165,86 @@ engine::Routine Graphway::ProcessJob(GwJob job) {
     while (Expand(limit)) co_await engine::Wait::NextFrame();
 
     lastExpansions_ = search_.counter - 1;
+    WriteBackSearch();
     if (search_.found) {
-        Answer(TracePath(job.targetPosition, currentNodeID));
+        Answer(TraceSlots(targetPosition, search_.foundIndex));
     } else {
         Answer(std::nullopt);
     }
 }
 
-namespace {
-// Heap order: the smallest FCost on top, ties to the earlier entry into the open list.
-constexpr auto kLater = [](const auto& a, const auto& b) { return a.key > b.key; };
-}  // namespace
-
-void Graphway::Enter(std::int32_t index) {
+inline void Graphway::Enter(std::int32_t index) {
     const auto i = static_cast<std::size_t>(index);
+    const auto order = static_cast<std::uint32_t>(entered_.size());
     state_[i] = NodeState::Open;
-    order_[i] = search_.entries++;
-    open_.push_back({OpenKey(nodes[i].FCost(), order_[i]), index});
-    std::push_heap(open_.begin(), open_.end(), kLater);
+    work_[i].order = order;
+    entered_.push_back(index);
+    // Heap order: the smallest FCost on top, ties to the earlier entry into the open list.
+    open_.push_back(OpenKey(work_[i].g + work_[i].h, order));
+    std::push_heap(open_.begin(), open_.end(), std::greater<>{});
 }
 
 bool Graphway::Expand(std::int64_t limit) {
+    // Nodes added while the search waited: the packed copies and working arrays grow to
+    // them; a graph that lost nodes under the search ends it without a route.
+    SyncPacked();
+    if (state_.size() < nodes.size()) {
+        const std::size_t count = nodes.size();
+        state_.resize(count, NodeState::Unseen);
+        work_.resize(count);
+    } else if (state_.size() > nodes.size()) {
+        open_.clear();
+    }
     const std::int32_t targetIndex = search_.targetIndex;
     const engine::Vec3 targetNode = search_.targetNode;
     std::int64_t counter = search_.counter;
     bool found = search_.found;
     bool pause = false;
     while (!found && !open_.empty() && !pause) {
-        std::pop_heap(open_.begin(), open_.end(), kLater);
-        const OpenEntry top = open_.back();
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>{});
+        const std::uint64_t key = open_.back();
         open_.pop_back();
-        const auto ci = static_cast<std::size_t>(top.index);
+        const std::int32_t index = entered_[static_cast<std::uint32_t>(key)];
+        const auto ci = static_cast<std::size_t>(index);
         // An entry left behind by a cost update, or for a node closed since.
-        if (state_[ci] != NodeState::Open || top.key != OpenKey(nodes[ci].FCost(), order_[ci])) continue;
+        if (state_[ci] != NodeState::Open || (key >> 32) != std::bit_cast<std::uint32_t>(work_[ci].g + work_[ci].h)) continue;
 
-        GwNode& current = nodes[ci];
-        currentNodeID = current.nodeID;
+        currentNodeID = ids_[ci];
         state_[ci] = NodeState::Closed;
-        closedNodes.push_back(current.nodeID);
+        closedNodes.push_back(currentNodeID);
 
-        if (top.index == targetIndex) {
+        if (index == targetIndex) {
             found = true;
+            search_.foundIndex = index;
         } else {
-            for (GwConnection& c : current.connections) {
+            const engine::Vec3 here = positions_[ci];
+            const float gHere = work_[ci].g;
+            for (GwConnection& c : nodes[ci].connections) {
                 if (c.disabled) continue;
                 // The kept slot (checked here, the common case), else the lookup.
-                const bool kept = c.nodeIndex >= 0 && static_cast<std::size_t>(c.nodeIndex) < nodes.size() &&
-                                  nodes[static_cast<std::size_t>(c.nodeIndex)].nodeID == c.connectedNodeID;
-                const std::int32_t ni = kept ? c.nodeIndex : IndexOf(c);
+                const bool kept = c.nodeIndex >= 0 && static_cast<std::size_t>(c.nodeIndex) < ids_.size() &&
+                                  ids_[static_cast<std::size_t>(c.nodeIndex)] == c.connectedNodeID;
+                const std::int32_t ni = kept ? c.nodeIndex : IndexOf(c, here);
                 if (ni < 0) continue;
                 const auto nu = static_cast<std::size_t>(ni);
-                if (state_[nu] == NodeState::Closed) continue;
-                GwNode& next = nodes[nu];
-                const float g = current.gCost + Distance(current.position, next.position);
-                if (state_[nu] == NodeState::Open) {
+                const NodeState seen = state_[nu];
+                if (seen == NodeState::Closed) continue;
+                // The kept length is the distance between the two nodes, measured once.
+                const float g = gHere + c.length;
+                if (seen == NodeState::Open) {
                     // An open node's distance to the target is the one it holds: the same
                     // two points give the same value, so it is not measured again.
-                    if (g + next.hCost < next.FCost()) {
-                        next.gCost = g;
-                        next.parentNodeID = current.nodeID;
-                        parentSlot_[nu] = top.index;
-                        open_.push_back({OpenKey(next.FCost(), order_[nu]), ni});
-                        std::push_heap(open_.begin(), open_.end(), kLater);
+                    const float h = work_[nu].h;
+                    if (g + h < work_[nu].g + h) {
+                        work_[nu].g = g;
+                        work_[nu].parent = index;
+                        open_.push_back(OpenKey(g + h, work_[nu].order));
+                        std::push_heap(open_.begin(), open_.end(), std::greater<>{});
                     }
                 } else {
-                    next.gCost = g;
-                    next.hCost = Distance(next.position, targetNode);
-                    next.parentNodeID = current.nodeID;
-                    parentSlot_[nu] = top.index;
+                    work_[nu].g = g;
+                    work_[nu].h = Distance(positions_[nu], targetNode);
+                    work_[nu].parent = index;
                     Enter(ni);
                 }
             }

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::Vec3;
@@ -40,6 +42,19 @@ struct Clock {
 void Chain(Graphway& g, int count) {
     for (int i = 0; i < count; ++i) g.AddNode(i, {10.0f * static_cast<float>(i), 0, 0});
     for (int i = 1; i < count; ++i) Link(g, i - 1, i);
+}
+
+// Two points whose distances from the origin round to the same value although their squared
+// distances differ; the first has the larger square.
+std::pair<Vec3, Vec3> RoundingTwins() {
+    Vec3 previous(0);
+    for (float x = 99.0f; x < 101.0f; x = std::nextafter(x, 200.0f)) {
+        const Vec3 p(x, 3.0f, 0.0f);
+        const float s = glm::dot(p, p), before = glm::dot(previous, previous);
+        if (before != 0 && s != before && glm::length(p) == glm::length(previous)) return {p, previous};
+        previous = p;
+    }
+    return {};
 }
 
 TEST(RouteSearch, AnswersTiesPausesAndQueue) {
@@ -69,6 +84,20 @@ TEST(RouteSearch, AnswersTiesPausesAndQueue) {
              Link(g, 4, 6);
          },
          {0, 0, 0}, {0, 0, 31}, 200, 1, std::vector{5, 6}, {1}, 2},
+        // Nearest compares the distances: a smaller square that rounds to the same distance
+        // does not win over the node read first.
+        {"two distances that round alike: the one read first starts",
+         [](Graphway& g) {
+             const auto [larger, smaller] = RoundingTwins();
+             ASSERT_NE(glm::dot(larger, larger), glm::dot(smaller, smaller));
+             ASSERT_EQ(glm::distance(larger, Vec3(0)), glm::distance(smaller, Vec3(0)));
+             g.AddNode(1, larger);
+             g.AddNode(2, smaller);
+             g.AddNode(3, {1000, 0, 0});
+             Link(g, 1, 3);
+             Link(g, 2, 3);
+         },
+         {0, 0, 0}, {1000, 0, 1}, 200, 1, std::vector{1, 3}, {1}, 2},
         // S reaches T through A or B, both as long: A entered the open list first (S's
         // connection to it was added first) although B was read first and has the lower id.
         {"equal FCost: the node that entered the open list first",
@@ -136,6 +165,34 @@ TEST(RouteSearch, AnswersTiesPausesAndQueue) {
             EXPECT_EQ(Positions(*got), expected);
         }
     }
+}
+
+// A node record replaced after a search (the same id elsewhere) is measured where it now
+// stands by the connections that lead to it, not by their length from the earlier search.
+TEST(RouteSearch, AReplacedNodeIsMeasuredWhereItNowStands) {
+    test::World world;
+    Graphway& g = nav_test::EmptyGraph(world);
+    g.pathfindFrameLimit = 0;
+    // S to T through A (the shorter way) or B.
+    g.AddNode(0, {0, 0, 0});      // S
+    g.AddNode(1, {50, 0, 5});     // A
+    g.AddNode(2, {50, 0, -20});   // B
+    g.AddNode(3, {100, 0, 0});    // T
+    Link(g, 0, 1);
+    Link(g, 1, 3);
+    Link(g, 0, 2);
+    Link(g, 2, 3);
+    auto route = [&] {
+        std::optional<GwPath> got;
+        g.PathFind({0, 0, 0}, {100, 0, 0}, [&](std::optional<GwPath> p) { got = std::move(p); });
+        world.RunFrames(1);
+        return got ? Positions(*got) : std::vector<Vec3>{};
+    };
+    EXPECT_EQ(route(), (std::vector<Vec3>{{0, 0, 0}, {50, 0, 5}, {100, 0, 0}, {100, 0, 0}}));
+    // A moves 40 m past T: S -> A is now 108 m, the way through A 148 m against 108 m.
+    g.AddNode(1, {100, 0, 40});
+    Link(g, 1, 3);
+    EXPECT_EQ(route(), (std::vector<Vec3>{{0, 0, 0}, {50, 0, -20}, {100, 0, 0}, {100, 0, 0}}));
 }
 
 // ---- the heap against the list scan ---------------------------------------------------------
