@@ -67,7 +67,8 @@ protected:
         return o;
     }
 
-    bool HandedOut(const CarAIController& d) const { return pool->IsHandedOut("Car1", &d.gameObject()); }
+    // By the car's object: a driver that gave its car back is destroyed at the end of that frame.
+    bool HandedOut(const GameObject& car) const { return pool->IsHandedOut("Car1", &car); }
 
     Kavra::ObjectPooler* pool = nullptr;
     GameObject* player = nullptr;
@@ -204,32 +205,35 @@ TEST_F(DriverTest, NoBendBrakingBeforeTheNextPointIsKnown) {
 TEST_F(DriverTest, FarFromThePlayerGoesBackAtOnce) {
     TrafficManager& road = Road();
     CarAIController& d = Car(road, 1);
+    GameObject& dCar = d.gameObject();
     player->transform().setPosition({0, 0, 499});
     world.RunFrames(1);
-    EXPECT_TRUE(HandedOut(d));
+    EXPECT_TRUE(HandedOut(dCar));
     player->transform().setPosition({0, 0, -501});
     world.RunFrames(1);
-    EXPECT_TRUE(d.discarded());
-    EXPECT_FALSE(d.gameObject().activeSelf());
+    EXPECT_FALSE(HandedOut(dCar));
+    EXPECT_FALSE(dCar.activeSelf());
 }
 
 TEST_F(DriverTest, StandingWithoutAReasonGoesBackAfterFiveSeconds) {
     TrafficManager& road = Road();
     CarAIController& d = Car(road, 1, 0);   // no cruise speed: it never moves
+    GameObject& dCar = d.gameObject();
     world.RunSeconds(4.9);
-    EXPECT_TRUE(HandedOut(d));
+    EXPECT_TRUE(HandedOut(dCar));
     world.RunSeconds(0.3);
-    EXPECT_FALSE(HandedOut(d));
+    EXPECT_FALSE(HandedOut(dCar));
 }
 
 TEST_F(DriverTest, WaitingAtARedLampIsNeverStanding) {
     TrafficManager& road = Road();
     CarAIController& d = Car(road, 1);
+    GameObject& dCar = d.gameObject();
     world.RunFrames(1);
     d.SetRayOrigins();
     Obstacle(d, "LampuMerah", 8);
     world.RunSeconds(40);
-    EXPECT_TRUE(HandedOut(d));
+    EXPECT_TRUE(HandedOut(dCar));
     EXPECT_TRUE(d.TEMP_STOP());
     EXPECT_LT(glm::length(d.rigbody->velocity()), 0.5f);
 }
@@ -237,14 +241,15 @@ TEST_F(DriverTest, WaitingAtARedLampIsNeverStanding) {
 TEST_F(DriverTest, PointingAwayFromTheTargetGoesBackAfterTenSeconds) {
     TrafficManager& road = Road();
     CarAIController& d = Car(road, 1);
+    GameObject& dCar = d.gameObject();
     world.RunFrames(1);
     d.SetRayOrigins();
     Obstacle(d, "LampuMerah", 8);   // it stands, so only the heading rule can act
     d.movePath->finishPos = d.transform().position() - Vec3(0, 0, 50);
     world.RunSeconds(9.8);
-    EXPECT_TRUE(HandedOut(d));
+    EXPECT_TRUE(HandedOut(dCar));
     world.RunSeconds(0.4);
-    EXPECT_FALSE(HandedOut(d));
+    EXPECT_FALSE(HandedOut(dCar));
 }
 
 // Wheels off the ground, with the car held at a red lamp so that only the overturn rule can
@@ -253,6 +258,7 @@ TEST_F(DriverTest, FewerThanThreeWheelsDownForFiveSecondsGoesBack) {
     for (int lifted : {1, 2}) {
         TrafficManager& road = Road();
         CarAIController& d = Car(road, 1);
+        GameObject& dCar = d.gameObject();
         world.RunFrames(1);
         d.SetRayOrigins();
         GameObject& lamp = Obstacle(d, "LampuMerah", 8);
@@ -260,11 +266,11 @@ TEST_F(DriverTest, FewerThanThreeWheelsDownForFiveSecondsGoesBack) {
         CarWheels& wheels = *d.GetComponent<CarWheels>();
         for (int i = 0; i < lifted; ++i) wheels.WheelColliders[static_cast<std::size_t>(i)]->setEnabled(false);
         world.RunSeconds(4.9);
-        EXPECT_TRUE(HandedOut(d)) << lifted;
+        EXPECT_TRUE(HandedOut(dCar)) << lifted;
         world.RunSeconds(0.3);
-        EXPECT_EQ(HandedOut(d), lifted == 1) << lifted;
+        EXPECT_EQ(HandedOut(dCar), lifted == 1) << lifted;
         for (int i = 0; i < lifted; ++i) wheels.WheelColliders[static_cast<std::size_t>(i)]->setEnabled(true);
-        if (HandedOut(d)) d.DiscardToPool();
+        if (HandedOut(dCar)) d.DiscardToPool();
         engine::DestroyNow(&lamp);
         world.RunFrames(1);
     }
@@ -274,6 +280,7 @@ TEST_F(DriverTest, HeldByAVehicleTooLongGoesBackButAQueueAtARedLampWaits) {
     TrafficManager& road = Road();
     // Behind the player's vehicle standing on the lane: it stops short and gives up in time.
     CarAIController& d = Car(road, 1);
+    GameObject& dCar = d.gameObject();
     world.RunFrames(1);
     d.SetRayOrigins();
     player->transform().setPosition({0, 0, d.fwdVector.z + 25});
@@ -282,18 +289,20 @@ TEST_F(DriverTest, HeldByAVehicleTooLongGoesBackButAQueueAtARedLampWaits) {
     EXPECT_TRUE(d.TEMP_STOP());
     EXPECT_LT(d.transform().position().z + 2, playerZ - 2.5f);   // stopped before touching it
     world.RunSeconds(CarAIController::kHeldByVehicleLimit);
-    EXPECT_FALSE(HandedOut(d));
+    EXPECT_FALSE(HandedOut(dCar));
     player->transform().setPosition({40, 0, 0});
 
     // Two cars queued at a red lamp: the second waits for the first as long as the lamp.
     CarAIController& front = Car(road, 4);
+    GameObject& frontCar = front.gameObject();
     CarAIController& back = Car(road, 2);
+    GameObject& backCar = back.gameObject();
     world.RunFrames(1);
     front.SetRayOrigins();
     Obstacle(front, "LampuMerah", 10);
     world.RunSeconds(CarAIController::kHeldByVehicleLimit + 20);
-    EXPECT_TRUE(HandedOut(front));
-    EXPECT_TRUE(HandedOut(back));
+    EXPECT_TRUE(HandedOut(frontCar));
+    EXPECT_TRUE(HandedOut(backCar));
     EXPECT_TRUE(back.TEMP_STOP());
     EXPECT_TRUE(back.WaitsForRedLamp());
 }
