@@ -91,19 +91,14 @@ float Length(const GwPath& p) {
     return sum;
 }
 
-void BM_SearchSliced(benchmark::State& state) {
-    Fresh();
-    Graphway& g = Grid();
-    g.pathfindFrameLimit = 200;
+// A sliced search's frames: runs frames until the answer came, timing each, and reports
+// the frames per search and the mean and worst frame.
+struct SlicedFrames {
     double worstUs = 0, sumUs = 0;
     std::int64_t frames = 0, searches = 0;
-    for (auto _ : state) {
-        bool done = false;
-        g.PathFind(kFrom, kTo, [&](std::optional<GwPath> p) {
-            done = true;
-            benchmark::DoNotOptimize(p);
-        });
-        while (!done) {
+
+    void RunUntil(const bool& answered) {
+        while (!answered) {
             const auto t0 = Clock::now();
             engine::MainLoop::RunFrame(1.0f / 60);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -113,10 +108,28 @@ void BM_SearchSliced(benchmark::State& state) {
         }
         ++searches;
     }
+    void Report(benchmark::State& state) const {
+        state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(searches);
+        state.counters["us_per_frame"] = sumUs / static_cast<double>(frames);
+        state.counters["us_worst_frame"] = worstUs;
+    }
+};
+
+void BM_SearchSliced(benchmark::State& state) {
+    Fresh();
+    Graphway& g = Grid();
+    g.pathfindFrameLimit = 200;
+    SlicedFrames sliced;
+    for (auto _ : state) {
+        bool done = false;
+        g.PathFind(kFrom, kTo, [&](std::optional<GwPath> p) {
+            done = true;
+            benchmark::DoNotOptimize(p);
+        });
+        sliced.RunUntil(done);
+    }
     state.counters["expansions"] = static_cast<double>(g.lastExpansions());
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(searches);
-    state.counters["us_per_frame"] = sumUs / static_cast<double>(frames);
-    state.counters["us_worst_frame"] = worstUs;
+    sliced.Report(state);
 }
 BENCHMARK(BM_SearchSliced)->Unit(benchmark::kMillisecond);
 
@@ -338,8 +351,7 @@ void BM_TileSearchSliced(benchmark::State& state) {
     if (!g) return;
     const auto [from, to] = Ends(*g);
     g->pathfindFrameLimit = 200;
-    double worstUs = 0, sumUs = 0;
-    std::int64_t frames = 0, searches = 0;
+    SlicedFrames sliced;
     float length = 0;
     for (auto _ : state) {
         bool done = false;
@@ -347,22 +359,12 @@ void BM_TileSearchSliced(benchmark::State& state) {
             done = true;
             length = p ? Length(*p) : -1;
         });
-        while (!done) {
-            const auto t0 = Clock::now();
-            engine::MainLoop::RunFrame(1.0f / 60);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            worstUs = std::max(worstUs, us);
-            sumUs += us;
-            ++frames;
-        }
-        ++searches;
+        sliced.RunUntil(done);
     }
     state.counters["nodes"] = static_cast<double>(g->nodes.size());
     state.counters["expansions"] = static_cast<double>(g->lastExpansions());
     state.counters["path_m"] = length;
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(searches);
-    state.counters["us_per_frame"] = sumUs / static_cast<double>(frames);
-    state.counters["us_worst_frame"] = worstUs;
+    sliced.Report(state);
 }
 BENCHMARK(BM_TileSearchSliced)->Unit(benchmark::kMicrosecond);
 

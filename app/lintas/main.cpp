@@ -121,8 +121,7 @@ int Run(const Options& o) {
         engine::Paths::SetDataDir(DefaultDataDir());
     }
     const auto& data = engine::Paths::DataDir();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data / "scenes", ec)) {
+    if (!engine::Paths::IsFolder(data / "scenes")) {
         std::fprintf(stderr, "lintas: no data folder at %s (build the world first: make build)\n", data.c_str());
         return 1;
     }

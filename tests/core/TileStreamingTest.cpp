@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "support/BuiltWorld.h"
 #include "support/DriveScene.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
@@ -41,7 +42,7 @@ using nlohmann::json;
 namespace {
 
 float West(int tile) { return 3000.0f * static_cast<float>(tile - 1); }
-std::string TileName(int tile) { return "Terrain " + std::to_string(tile); }
+using test::TileName;
 
 // The entry points of tile N, world frame: east-bound ones 75 m inside the west edge
 // facing +x, west-bound ones 75 m inside the east edge facing −x.

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/vehicles/VehicleController.h"
+#include "support/BuiltWorld.h"
 #include "support/World.h"
 #include "vehicle/VehicleSound.h"
 
@@ -46,7 +47,7 @@ using engine::AudioDevice;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 constexpr int kRate = 44100;  // Hz, the wave output's
 
 // The synthesized engine loops fire every 1176 samples at pitch 1 (a 750 rpm six-cylinder

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/vehicles/VehicleController.h"
+#include "support/BuiltWorld.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
@@ -28,7 +29,7 @@ using engine::Vec2;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 
 engine::Rect RectOf(const GameObject& o) { return o.GetComponent<engine::UiRect>()->WorldRect(); }
 

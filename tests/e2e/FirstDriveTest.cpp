@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/vehicles/VehicleController.h"
+#include "support/BuiltWorld.h"
 #include "support/Traffic.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 
 // What the drive needs from the built world; empty when it is all there.
 std::string MissingWorld() {

@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "navigation/Graphway.h"
 #include "navigation/GraphwayGPS.h"
+#include "support/BuiltWorld.h"
 #include "support/Traffic.h"
 #include "support/World.h"
 
@@ -32,9 +33,9 @@ using engine::Vec3;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 
-std::string TileName(int tile) { return "Terrain " + std::to_string(tile); }
+using test::TileName;
 
 // Height of the static ground (road, kerb, terrain) under p; vehicles are passed over.
 bool GroundUnder(const Vec3& p, float& y) {

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "support/BuiltWorld.h"
 #include "support/Offscreen.h"
 #include "support/World.h"
 #include "traffic/KAManager.h"
@@ -34,7 +35,7 @@ using engine::Vec3;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 constexpr float kStopMarkers = 7.0f;   // the road traffic's stop markers, m from the track
 
 GameObject* CrossingOf(const GameObject& line) {

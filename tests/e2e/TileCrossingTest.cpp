@@ -34,6 +34,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/BuiltWorld.h"
 #include "support/Traffic.h"
 #include "support/World.h"
 #include "vehicle/GameInput.h"
@@ -54,9 +55,9 @@ using engine::Vec3;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 
-std::string TileName(int tile) { return "Terrain " + std::to_string(tile); }
+using test::TileName;
 
 GameObject* InScene(const std::string& scene, const std::string& name) {
     const engine::Scene* s = engine::SceneManager::GetScene(scene);

@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "support/BuiltWorld.h"
 #include "support/World.h"
 #include "traffic/CarAIController.h"
 #include "traffic/KeretaApi.h"
@@ -49,9 +50,9 @@ using engine::Vec3;
 
 namespace {
 
-const fs::path kData = fs::path(LINTAS_BINARY_DIR) / "data";
+const fs::path& kData = test::kBuiltData;
 
-std::string TileName(int tile) { return "Terrain " + std::to_string(tile); }
+using test::TileName;
 
 bool WorldIsBuilt() {
     for (const char* scene : {"Play", "Terrain 1", "Terrain 2"}) {

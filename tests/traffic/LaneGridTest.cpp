@@ -14,7 +14,7 @@
 #include <vector>
 
 using engine::Vec3;
-using traffic_test::PathSpec;
+using traffic_test::PathLayout;
 
 namespace {
 
@@ -27,17 +27,17 @@ struct Expect {
 
 struct GridCase {
     const char* name;
-    PathSpec spec;
+    PathLayout layout;
     std::vector<Expect> points;
 };
 
 GridCase Case(const char* name, std::vector<Vec3> centre, int lanes, float spacing, bool loop, std::vector<Expect> points) {
     GridCase c;
     c.name = name;
-    c.spec.points = std::move(centre);
-    c.spec.lanes = lanes;
-    c.spec.spacing = spacing;
-    c.spec.loop = loop;
+    c.layout.points = std::move(centre);
+    c.layout.lanes = lanes;
+    c.layout.spacing = spacing;
+    c.layout.loop = loop;
     c.points = std::move(points);
     return c;
 }
@@ -75,18 +75,18 @@ class LaneGridTable : public traffic_test::TrafficTest, public ::testing::WithPa
 
 TEST_P(LaneGridTable, LanePointsLieWhereTheLayoutPutsThem) {
     const GridCase& c = GetParam();
-    TrafficManager& path = Path(c.spec);
-    const int n = static_cast<int>(c.spec.points.size());
+    TrafficManager& path = Path(c.layout);
+    const int n = static_cast<int>(c.layout.points.size());
     ASSERT_EQ(path.getPointsTotal(0), n + 2);
     EXPECT_EQ(path.getPointsTotal(1), 0);   // only element 0 is ever filled
-    ASSERT_EQ(path.points.size(), static_cast<std::size_t>(c.spec.lanes));
+    ASSERT_EQ(path.points.size(), static_cast<std::size_t>(c.layout.lanes));
     for (const Expect& e : c.points) {
         const Vec3 got = path.getNextPoint(e.lane, e.column);
         EXPECT_NEAR(got.x, e.at.x, 1e-4f) << "lane " << e.lane << " column " << e.column;
         EXPECT_NEAR(got.y, e.at.y, 1e-4f) << "lane " << e.lane << " column " << e.column;
         EXPECT_NEAR(got.z, e.at.z, 1e-4f) << "lane " << e.lane << " column " << e.column;
     }
-    for (int lane = 0; lane < c.spec.lanes; ++lane) {
+    for (int lane = 0; lane < c.layout.lanes; ++lane) {
         EXPECT_EQ(path.getStartPoint(lane), path.getNextPoint(lane, 1));
         EXPECT_EQ(path.getNextPoint(lane, 0), path.getNextPoint(lane, 1));
         EXPECT_EQ(path.getNextPoint(lane, n + 1), path.getNextPoint(lane, n));

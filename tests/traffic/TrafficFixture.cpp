@@ -83,16 +83,16 @@ GameObject& TrafficTest::Player(Vec3 at) {
     return o;
 }
 
-TrafficManager& TrafficTest::Path(const PathSpec& spec) {
+TrafficManager& TrafficTest::Path(const PathLayout& layout) {
     GameObject& o = world.Object("Jalan");
     o.setTag("TrafficManager");
     o.SetActive(false);
     auto& path = o.AddComponent<TrafficManager>();
-    path.numberOfWays = spec.lanes;
-    path.lineSpacing = spec.spacing;
-    path.loopPath = spec.loop;
+    path.numberOfWays = layout.lanes;
+    path.lineSpacing = layout.spacing;
+    path.loopPath = layout.loop;
     int n = 0;
-    for (const Vec3& p : spec.points) {
+    for (const Vec3& p : layout.points) {
         GameObject& point = world.Object("Point" + std::to_string(n++), {}, &o.transform());
         point.transform().setPosition(p);
         point.AddComponent<TrafficPoint>();

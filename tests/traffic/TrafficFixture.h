@@ -23,7 +23,7 @@ class RigidBody;
 namespace traffic_test {
 
 // One path as the tiles author it.
-struct PathSpec {
+struct PathLayout {
     std::vector<engine::Vec3> points;   // centre line, world frame
     int lanes = 2;
     float spacing = 2;
@@ -46,7 +46,7 @@ public:
     engine::GameObject& Player(engine::Vec3 at);
     // A path object tagged "TrafficManager" with one child point (TrafficPoint) per entry;
     // its fields are set before its creation, as a tile scene sets them.
-    TrafficManager& Path(const PathSpec& spec);
+    TrafficManager& Path(const PathLayout& layout);
 
     // The AI driver of each handed-out car, in pool order.
     std::vector<CarAIController*> Drivers() const;

@@ -23,6 +23,13 @@ public:
     // to: no root, no "..", no empty name. Scene names, resource paths and script arguments
     // pass this check before they become file names.
     static bool IsSafeRelative(std::string_view relative);
+
+    // True when the file or folder is there. A path the system refuses to look at (a part
+    // longer than a name may be, a name from an outside file) is one that is not there, never
+    // an exception.
+    static bool Exists(const std::filesystem::path& p);
+    static bool IsFile(const std::filesystem::path& p);
+    static bool IsFolder(const std::filesystem::path& p);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/SoundClip.h"
 
 #include "engine/app/Log.h"
+#include "engine/app/Paths.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mp3Stream.h"
 #include "engine/resources/Resources.h"
@@ -152,8 +153,7 @@ std::unique_ptr<SoundClip> SoundClip::FromSamples(std::vector<std::int16_t> samp
 std::unique_ptr<SoundClip> SoundClip::OpenMp3(const std::filesystem::path& file) {
     std::string error;
     std::unique_ptr<Mp3Stream> stream;
-    std::error_code ec;   // a path the system refuses to look at is a file that is not there
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!Paths::IsFile(file)) {
         error = "not found";
     } else {
         stream = Mp3Stream::Open(file, true, error);

@@ -14,15 +14,6 @@
 namespace engine {
 
 namespace {
-// An outside name can make a path the system refuses to look at (a part longer than the
-// system allows): that is a file that is not there, not an exception.
-bool FileExists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(p, ec);
-}
-}  // namespace
-
-namespace {
 
 struct Store {
     std::map<std::string, Object*, std::less<>> byPath;           // everything known by path
@@ -78,7 +69,7 @@ Object* Resources::LoadObject(std::string_view path) {
     std::filesystem::path base = Folder() / key;
     std::filesystem::path templateFile = base;
     templateFile += ".json";
-    if (FileExists(templateFile)) {
+    if (Paths::Exists(templateFile)) {
         std::string error;
         auto data = SceneReader::Read(templateFile, error);
         if (!data) {
@@ -101,7 +92,7 @@ Object* Resources::LoadObject(std::string_view path) {
     for (auto& [ext, loader] : s.loaders) {
         std::filesystem::path file = base;
         file += "." + ext;
-        if (!FileExists(file)) continue;
+        if (!Paths::Exists(file)) continue;
         std::unique_ptr<Object> object = loader(file);
         if (!object) {   // the loader said why
             s.refused.insert(key);
@@ -129,11 +120,11 @@ bool Resources::Exists(std::string_view path) {
     std::filesystem::path base = Folder() / std::string(path);
     std::filesystem::path t = base;
     t += ".json";
-    if (FileExists(t)) return true;
+    if (Paths::Exists(t)) return true;
     for (auto& [ext, loader] : s.loaders) {
         std::filesystem::path f = base;
         f += "." + ext;
-        if (FileExists(f)) return true;
+        if (Paths::Exists(f)) return true;
     }
     return false;
 }

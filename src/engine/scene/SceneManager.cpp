@@ -19,15 +19,6 @@
 namespace engine {
 
 namespace {
-// An outside name can make a path the system refuses to look at (a part longer than the
-// system allows): that is a file that is not there, not an exception.
-bool FileExists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(p, ec);
-}
-}  // namespace
-
-namespace {
 
 struct AsyncLoad {
     std::string name;
@@ -92,7 +83,7 @@ std::filesystem::path SceneManager::SceneFile(std::string_view name) {
 }
 
 bool SceneManager::SceneExists(std::string_view name) {
-    return CheckName(name) && FileExists(SceneFile(name));
+    return CheckName(name) && Paths::Exists(SceneFile(name));
 }
 
 Scene& SceneManager::CreateScene(std::string name) {
@@ -122,7 +113,7 @@ Scene& SceneManager::KeptScene() {
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!CheckName(name)) return false;
-    if (!FileExists(SceneFile(name))) {
+    if (!Paths::Exists(SceneFile(name))) {
         Log::Error("scene \"{}\" not found ({})", name, SceneFile(name).string());
         return false;
     }
@@ -169,7 +160,7 @@ void SceneManager::CompletePendingLoad() {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     if (!CheckName(name)) return nullptr;
     std::filesystem::path file = SceneFile(name);
-    if (!FileExists(file)) {
+    if (!Paths::Exists(file)) {
         Log::Error("scene \"{}\" not found ({})", name, file.string());
         return nullptr;
     }
