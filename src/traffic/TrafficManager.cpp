@@ -126,7 +126,7 @@ void TrafficManager::OnCreate() {
     slowTags_.clear();
     for (int n = 1; n <= totalCar; ++n) fastTags_.push_back("Car" + std::to_string(n));
     for (int n = 1; n <= totalCarSlow; ++n) slowTags_.push_back("CarSlow" + std::to_string(n));
-    random_.seed(static_cast<std::minstd_rand::result_type>(std::random_device{}()));
+    random_.seed(static_cast<std::minstd_rand::result_type>(randomSeed != 0 ? randomSeed : std::random_device{}()));
     DrawCurved(false);
 }
 

@@ -51,6 +51,11 @@ public:
     engine::GameObject* player = nullptr;
     float spawnPeriod = 10;      // s between periodic spawn passes
 
+    // Where each path's draws of car templates start: 0 (the game) a fresh seed per path, so
+    // no two drives look alike; any other value that seed for every path, so a drive can be
+    // played again car for car (the tests set it).
+    static inline unsigned randomSeed = 0;
+
     static void Reflect(engine::Reflector<TrafficManager>& r);
 
     // Lane grid --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
+#include "traffic/TrafficManager.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
 #include "vehicle/SndPlayer.h"
@@ -25,6 +26,7 @@ void ResetGameState() {
     VehicleLamp::LampuOn = false;
     SndPlayer::current = nullptr;
     GridBox::changed = false;
+    TrafficManager::randomSeed = 1;   // every test drive places the same cars
     Graphway::instance = nullptr;
     GPSGenerator::linkFilter = nullptr;
 }

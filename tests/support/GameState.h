@@ -2,7 +2,8 @@
 // GameInput targets, the on-screen wheel's angle, the headlight flag, the current UI sound
 // player, the grid editor's repaint flag, the registered navigation graph, the graph generator's
 // link filter. test::World puts it back to the values the program starts with when it is made
-// and when it is destroyed, so no test sees what another left.
+// and when it is destroyed, so no test sees what another left; and it fixes the traffic's
+// random seed, so every test drive places the same cars.
 #pragma once
 
 // The wheel's class-wide angle, for tests that need an exact angle (degrees, clockwise
