@@ -18,6 +18,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/WheelCollider.h"
+#include "trips/FuelManager.h"
+#include "trips/KapalManager.h"
+#include "trips/PenumpangManager.h"
+#include "trips/PickupManager.h"
 #include "vehicle/CarInput.h"
 #include "vehicle/EngineSound.h"
 #include "vehicle/VehicleDoors.h"
@@ -444,10 +448,15 @@ bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float 
     view.viewHeight = viewHeight;
     // The tile-edge detector: a sensor at a tile's edge starts the change to the neighbour.
     root.AddComponent<SpawnManager>();
+    // The trip detectors: passenger stops, cargo points, ferries, petrol stations.
+    root.AddComponent<PenumpangManager>();
+    root.AddComponent<PickupManager>();
+    root.AddComponent<KapalManager>();
+    root.AddComponent<FuelManager>();
     auto& featured = root.AddComponent<VehicleFeatured>();
     featured.carInput = featured.vehicleController = featured.vehicleAudio = true;
     featured.vehicleView = featured.vehicleLamp = featured.vehicleWiper = featured.vehicleDoor = true;
-    featured.spawnManager = true;
+    featured.spawnManager = featured.penumpangManager = featured.pickupManager = featured.fuelManager = true;
 
     // The rig's own authoring steps, as for any model.
     lamp.Generate();

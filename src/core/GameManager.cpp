@@ -19,11 +19,16 @@ void GameManager::Reflect(engine::Reflector<GameManager>& r) {
     ReflectFinish(r);
     ReflectMenuButtons(r);
     ReflectServices(r);
+    ReflectJobs(r);
+    ReflectFerry(r);
+    ReflectFuel(r);
+    ReflectFinishButtons(r);
+    ReflectAds(r);
 }
 
 void GameManager::OnCreate() {
     CreateLoadingScreen();   // tile_streaming.cpp
-    CreateAds();             // drive_services.cpp
+    CreateAds();             // ads/drive_ads.cpp
     CreateOrigin();          // drive_start.cpp
     CreateStartTile();       // tile_streaming.cpp: needs the origin point
     CreateDestination();     // drive_start.cpp: destination, finish marker, passengers
@@ -34,10 +39,12 @@ void GameManager::OnCreate() {
 void GameManager::OnStart() {
     StartPay();              // drive_start.cpp
     StartRoutine(ScreenFadeOut(kStartFadeSpeed));
-    // The vehicle's rig, each feature taking its own parts. The trip detectors (passenger
-    // stops, cargo, ferries, petrol stations) are taken by their own systems.
+    // The vehicle's rig and its five detectors, each feature taking its own parts.
     StartVehicle();          // drive_start.cpp: the sound rig
     StartTileStreaming();    // tile_streaming.cpp: the tile-edge detector
+    StartFuel();             // trips/fuel_buttons.cpp: the petrol-station detector
+    StartJobs();             // trips/job_buttons.cpp: the passenger and cargo detectors
+    StartFerry();            // trips/ferry_buttons.cpp: the ferry detector
     StartWipers();           // cab_switches.cpp
     StartDoors();            // doors.cpp
     StartLamps();            // lamps.cpp
@@ -47,6 +54,12 @@ void GameManager::OnFrame() {
     TileStreamingFrame();    // tile_streaming.cpp
     HudFrame();              // hud.cpp: the wallet
     DoorsFrame();            // doors.cpp
+    // The detectors' context buttons in this order: where two zones overlap, the later
+    // one's marker and object are the ones the controller keeps (each button acts on its
+    // own detector's zone).
+    FuelFrame();             // trips/fuel_buttons.cpp
+    JobsFrame();             // trips/job_buttons.cpp: cargo, then passengers
+    FerryFrame();            // trips/ferry_buttons.cpp
     FinishFrame();           // finish.cpp
     LampsFrame();            // lamps.cpp: after the finish has set the targets
 }

@@ -12,7 +12,15 @@
 //   hud.cpp             wallet text, hide-controls button, the trip detectors' context buttons
 //   finish.cpp          the hold at the finish
 //   menu_buttons.cpp    the way back to the menu and the links to the maker's pages
-//   drive_services.cpp  what the features share: screen fades, ad requests
+//   drive_services.cpp  what the features share: screen fades
+//
+// and, in the trips and ads folders (their subsystems' features of the controller):
+//
+//   trips/job_buttons.cpp     passengers and cargo: the detectors' buttons, boarding, loading
+//   trips/ferry_buttons.cpp   the ferry: its button, the ramp door
+//   trips/fuel_buttons.cpp    petrol stations: refuelling, the unlimited-fuel ad
+//   trips/finish_buttons.cpp  the finish card's buttons, the pay, the rescue teleport
+//   ads/drive_ads.cpp         the drive's ads: requests, rewarded ads and their rewards
 //
 // The fields below are grouped the same way, each group naming its file; the scene files
 // set them by name, so the names stay as they are.
@@ -45,6 +53,8 @@ class RewardedInterstitialAd;
 class Text;
 class Transform;
 class WaypointFollower;
+struct AdRequest;
+struct AdReward;
 }  // namespace engine
 
 class CameraController;
@@ -304,11 +314,54 @@ public:
     // alpha per second (2 s at 0.5). Each fade keeps its own alpha and writes it every frame.
     engine::Routine ScreenFadeIn(float speed);
     engine::Routine ScreenFadeOut(float speed);
+    // ---- passengers and cargo (trips/job_buttons.cpp) -------------------------------------
+    // Boards the waiting group the passenger detector recorded: its marker out of reach, the
+    // passengers walking to their seats, the kerb-side door open, the group riding along.
+    void AngkutPenumpang();   // "angkut penumpang": carry passengers
+    // Swaps the vehicle's load for the cargo the cargo detector recorded.
+    void PickupBarang();      // pick up the goods ("barang")
+
+    // ---- ferry (trips/ferry_buttons.cpp) ----------------------------------------------------
+    // The ferry button: the ferry sails with the vehicle aboard.
+    void TombolKapalMaju();   // ferry forward ("maju")
+    // The ramp-door button: opens the ramp door the vehicle stands at.
+    void TombolPintuKapal();  // ferry door ("pintu kapal")
+
+    // ---- fuel (trips/fuel_buttons.cpp) ------------------------------------------------------
+    // The refuel button at a petrol station: a full tank for its price, or the Shop panel.
+    void TombolIsiBBM();         // "isi BBM": fill up
+    // The unlimited-fuel button: a rewarded ad for unlimited fuel.
+    void TombolUnlimitedBBM();
+
+    // ---- finish, pay and teleport (trips/finish_buttons.cpp) --------------------------------
+    void TombolFinishNo();      // take the pay and go back to the menu
+    void TombolFinishYes();     // a rewarded ad for triple pay
+    void TombolTeleport();      // a rewarded ad for the rescue teleport
+    void teleportPlayerPay();   // the rescue teleport for money
+    // Puts the vehicle at the tile's rescue point (Crane), standing still. False (nothing
+    // moves) when the tile has no rescue point or there is no vehicle.
+    bool Teleport();
+    // The triple-pay reward: TotalGaji tripled, credited, and "Menu" at once.
+    void GrantTriplePay();
+
+    // Price of the paid rescue teleport.
+    static constexpr int kTeleportPrice = 200;
+
+    // ---- ads (ads/drive_ads.cpp) ------------------------------------------------------------
     // The ad requests of creation: a fresh interstitial, a fresh rewarded ad, and the
     // rewarded interstitial of the fuel-limit panel.
     void RequestInterstitial();
     void RequestRewarded();
     void RequestAndLoadRewardedInterstitialAd();
+    engine::AdRequest CreateAdRequest() const;
+    // The fuel-limit countdown's ad; nothing when none is loaded.
+    void ShowRewardedInterstitialAd();
+    void HandleUserEarnedReward(const engine::AdReward& reward);
+    void HandleRewardedAdClosed();
+    void userEarnedRewardCallback(const engine::AdReward& reward);
+    // Starts the rewarded ad for the reward `flag` names (rewardedTeleport, ...): true when
+    // it shows; false, with WarningConnection shown and no flag set, when none is loaded.
+    bool StartRewarded(bool GameManager::*flag);
 
     // The table of fields and operations: each feature's part, in the order of the files above.
     static void Reflect(engine::Reflector<GameManager>& r);
@@ -330,6 +383,11 @@ private:
     static void ReflectFinish(engine::Reflector<GameManager>& r);
     static void ReflectMenuButtons(engine::Reflector<GameManager>& r);
     static void ReflectServices(engine::Reflector<GameManager>& r);
+    static void ReflectJobs(engine::Reflector<GameManager>& r);
+    static void ReflectFerry(engine::Reflector<GameManager>& r);
+    static void ReflectFuel(engine::Reflector<GameManager>& r);
+    static void ReflectFinishButtons(engine::Reflector<GameManager>& r);
+    static void ReflectAds(engine::Reflector<GameManager>& r);
 
     // ---- drive start (drive_start.cpp) ----
     // Creation: the stored route's defaults, then the origin's name and point.
@@ -381,6 +439,21 @@ private:
     // ---- finish (finish.cpp) ----
     void FinishFrame();   // frame: the finish flag; once set, the card and the brake hold
 
-    // ---- shared services (drive_services.cpp) ----
+    // ---- passengers and cargo (trips/job_buttons.cpp) ----
+    void StartJobs();     // start: the vehicle's passenger and cargo detectors
+    void JobsFrame();     // frame: the cargo and passenger buttons, what they recorded
+
+    // ---- ferry (trips/ferry_buttons.cpp) ----
+    void StartFerry();    // start: the vehicle's ferry detector
+    void FerryFrame();    // frame: the ferry button, the ferry in reach
+
+    // ---- fuel (trips/fuel_buttons.cpp) ----
+    void StartFuel();     // start: the vehicle's petrol-station detector
+    void FuelFrame();     // frame: the refuel button
+
+    // ---- finish, pay and teleport (trips/finish_buttons.cpp) ----
+    bool finishTaken_ = false;   // a finish button (or the triple-pay reward) has been used
+
+    // ---- ads (ads/drive_ads.cpp) ----
     void CreateAds();     // creation: the ads platform and the three requests
 };

@@ -1,18 +1,10 @@
 // GameManager: the services the drive's features share: the full-screen fades around tile
-// changes and scene changes, and the ad requests.
+// changes and scene changes. (The ads are ads/drive_ads.cpp.)
 #include "core/GameManager.h"
 
-#include "engine/ads/Ads.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-
-namespace {
-
-// The keyword of the rewarded interstitial's request.
-constexpr const char* kRewardedInterstitialKeyword = "bus-simulator";
-
-}  // namespace
 
 void GameManager::ReflectServices(engine::Reflector<GameManager>& r) {
     r.field("screenFade", &GameManager::screenFade);
@@ -23,13 +15,6 @@ void GameManager::ReflectServices(engine::Reflector<GameManager>& r) {
     r.field("rewardedFinish", &GameManager::rewardedFinish);
     r.operation("ScreenFadeIn", &GameManager::ScreenFadeIn);
     r.operation("ScreenFadeOut", &GameManager::ScreenFadeOut);
-}
-
-void GameManager::CreateAds() {
-    engine::Ads::Initialize([] {});
-    RequestInterstitial();
-    RequestRewarded();
-    RequestAndLoadRewardedInterstitialAd();
 }
 
 engine::Routine GameManager::ScreenFadeIn(float speed) {
@@ -58,25 +43,4 @@ engine::Routine GameManager::ScreenFadeOut(float speed) {
         if (screenFade) screenFade->color = color;
         co_await engine::Wait::NextFrame();
     }
-}
-
-// TODO: the ad placements (rewards, closed handlers, the rewarded interstitial's events and
-// log lines) grow these into their full form beside the reward handlers.
-void GameManager::RequestInterstitial() {
-    interstitial = std::make_shared<engine::InterstitialAd>(engine::Ads::kInterstitialPlacement);
-    interstitial->Load(engine::AdRequest{});
-}
-
-void GameManager::RequestRewarded() {
-    rewardedAd = std::make_shared<engine::RewardedAd>(engine::Ads::kRewardedPlacement);
-    rewardedAd->Load(engine::AdRequest{});
-}
-
-void GameManager::RequestAndLoadRewardedInterstitialAd() {
-    engine::RewardedInterstitialAd::Load(
-        engine::Ads::kRewardedPlacement, engine::AdRequest{{kRewardedInterstitialKeyword}},
-        [this](std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError* error) {
-            if (error) return;
-            rewardedInterstitialAd = std::move(ad);
-        });
 }

@@ -26,6 +26,15 @@ constexpr std::array kSubsystems{
     std::string_view("sample/"),
 };
 
+// The drive controller's features that belong to a subsystem live in its folder
+// (trips/fuel_buttons.cpp): they are the controller's own code, a layer above the folder's
+// components.
+constexpr std::array kControllerFeatures{
+    std::string_view("trips/job_buttons.cpp"),   std::string_view("trips/ferry_buttons.cpp"),
+    std::string_view("trips/fuel_buttons.cpp"),  std::string_view("trips/finish_buttons.cpp"),
+    std::string_view("ads/drive_ads.cpp"),
+};
+
 // Reads of a higher layer kept by include, each with its reason. Keep this short: a new
 // entry needs the same kind of reason.
 struct Allowed {
@@ -77,6 +86,9 @@ std::string QuotedInclude(std::string_view line) {
 // The layer of a path below src/ ("core/cockpit.cpp", "engine/app/Log.h").
 int LayerBelowSrc(std::string_view path) {
     if (StartsWith(path, "engine/")) return 0;
+    for (std::string_view f : kControllerFeatures) {
+        if (path == f) return 3;
+    }
     for (std::string_view w : kSharedWords) {
         if (StartsWith(path, w)) return 1;
     }
