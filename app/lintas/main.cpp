@@ -1,6 +1,6 @@
 // The game, in a window, offscreen or headless:
 //   lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]
-//          [--screenshot FILE.png]
+//          [--screenshot FILE.png] [--developer]
 // Without a display (no DISPLAY / WAYLAND_DISPLAY / SDL_VIDEODRIVER) and without --headless
 // it draws offscreen for ten seconds of frames and writes a screenshot under
 // build/screenshots/, so a machine with no screen still shows what the game looks like.
@@ -34,6 +34,7 @@ namespace {
 struct Options {
     std::string scene = "Play";
     bool headless = false;
+    bool developer = false;
     int frames = -1;          // -1: until quit
     float dt = engine::MainLoop::kDefaultDelta;
     std::string data;
@@ -44,14 +45,15 @@ struct Options {
 void Usage() {
     std::puts(
         "usage: lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]\n"
-        "              [--screenshot FILE.png]\n"
+        "              [--screenshot FILE.png] [--developer]\n"
         "  --scene NAME    scene to start with (default: Play)\n"
         "  --headless      no window, no sound: a virtual clock of --dt seconds per frame\n"
         "  --frames N      stop after N frames\n"
         "  --dt SECONDS    frame time of the virtual clock (default 1/60)\n"
         "  --data DIR      data folder (default: the build's data folder)\n"
         "  --script FILE   run an automation script (see docs/automation.md)\n"
-        "  --screenshot FILE.png  write the last frame as a picture (with --headless: drawn offscreen)");
+        "  --screenshot FILE.png  write the last frame as a picture (with --headless: drawn offscreen)\n"
+        "  --developer     developer shortcuts on (see docs/automation.md)");
 }
 
 template <class T> bool ParseNumber(std::string_view text, T& out) {
@@ -76,6 +78,8 @@ bool Parse(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--scene") {
             if (!value(v)) return false;
             o.scene = v;
@@ -147,6 +151,7 @@ int Run(const Options& o) {
         std::fflush(stdout);  // before the log lines on stderr
     }
     engine::Application::setHeadless(mode != Mode::Window);
+    engine::Application::setDeveloperMode(o.developer);
 
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;

@@ -17,6 +17,7 @@ struct AppState {
     int targetFrameRate = 60;
     int qualityLevel = 2;
     bool headless = false;
+    bool developer = false;
     std::function<bool(const std::string&)> opener;
 };
 
@@ -85,6 +86,10 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { app().opener = std::move(opener); }
 bool Application::isHeadless() { return app().headless; }
+
+bool Application::developerMode() { return app().developer; }
+
+void Application::setDeveloperMode(bool on) { app().developer = on; }
 void Application::setHeadless(bool headless) { app().headless = headless; }
 
 }  // namespace engine

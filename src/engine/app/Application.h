@@ -34,6 +34,11 @@ public:
 
     static bool isHeadless();
     static void setHeadless(bool headless);
+
+    // Developer shortcuts (a free full tank on a key, say): off unless the game was started
+    // with --developer, so a player never meets them by accident.
+    static bool developerMode();
+    static void setDeveloperMode(bool on);
 };
 
 }  // namespace engine
