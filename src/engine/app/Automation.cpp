@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 
 #include <fmt/format.h>
@@ -358,6 +359,25 @@ void WaitFrames(const ScriptCommand& c, int frames, std::function<bool()> after 
     r.waiting = &c;
 }
 
+// wait-for: true when the value holds now; otherwise one more frame (and false), until
+// `until` on the unscaled clock has passed. The object may come into being meanwhile.
+bool WaitStep(const ScriptCommand& c, double until) {
+    Member m;
+    std::string why;
+    const bool found = FindMember(c.path, c.member, m, why);
+    const Json got = found ? Tidy(m.get()) : Json(nullptr);
+    if (found && Matches(c.value, got)) return true;
+    if (Time::realTime() >= until) {
+        Fail(c,
+             fmt::format("waited {} s for {} {} to be {}, {}", c.floatValue, c.path.text, c.member.text, Text(c.value),
+                         found ? "got " + Text(got) : why),
+             Automation::kExpectationFailed);
+        return false;
+    }
+    WaitFrames(c, 1, [&c, until] { return WaitStep(c, until); });
+    return false;
+}
+
 // Runs one command; the ones that need frames set a wait and return.
 void Execute(const ScriptCommand& c) {
     std::string error;
@@ -431,6 +451,10 @@ void Execute(const ScriptCommand& c) {
             }
             return;
         }
+        case Verb::WaitFor:
+            // Measured on the unscaled clock: a paused game still counts.
+            WaitStep(c, Time::realTime() + c.floatValue);
+            return;
         case Verb::LoadScene: {
             // A replacing load destroys every root of the loaded scenes; one that survives the
             // frame means the new scene's file could not be read (the log says why).

@@ -50,6 +50,7 @@ constexpr VerbInfo kVerbs[] = {
     {"store-get", Verb::StoreGet, 1, Tail::None, "store-get KEY"},
     {"store-set", Verb::StoreSet, 3, Tail::None, "store-set KEY int|float|string VALUE"},
     {"expect", Verb::Expect, 2, Tail::Required, "expect PATH Component.field JSON"},
+    {"wait-for", Verb::WaitFor, 3, Tail::Required, "wait-for PATH Component.field SECONDS JSON"},
     {"screenshot", Verb::Screenshot, 1, Tail::None, "screenshot FILE"},
     {"log", Verb::Log, 0, Tail::None, "log"},
     {"scenes", Verb::Scenes, 0, Tail::None, "scenes"},
@@ -252,6 +253,16 @@ bool AutomationScript::Parse(std::string_view text, std::vector<ScriptCommand>& 
                     if (!ParseValue(line.substr(at), tail, c.value, why)) return fail(why);
                 }
                 break;
+            case Verb::WaitFor: {
+                if (!ObjectPath::Parse(arg(0), c.path, why)) return fail(why);
+                if (!MemberName::Parse(arg(1), c.member, why)) return fail(why);
+                if (!real(2, c.floatValue, "the longest wait")) return false;
+                if (c.floatValue <= 0) return fail("the longest wait must be above 0 seconds");
+                const std::size_t at = tokens[4].start;
+                const std::vector<ScriptToken> tail(tokens.begin() + 4, tokens.end());
+                if (!ParseValue(line.substr(at), tail, c.value, why)) return fail(why);
+                break;
+            }
             case Verb::LoadScene:
                 c.word = arg(0);
                 // The name becomes a file name in the data folder: one plain name, nothing else.

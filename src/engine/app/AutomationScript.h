@@ -43,21 +43,21 @@ struct MemberName {
 
 enum class Verb {
     Frames, Key, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Press, Call, Get, Set,
-    LoadScene, StoreGet, StoreSet, Expect, Screenshot, Log, Scenes,
+    LoadScene, StoreGet, StoreSet, Expect, WaitFor, Screenshot, Log, Scenes,
 };
 
 struct ScriptCommand {
     int line = 0;            // 1-based line in the file
     Verb verb = Verb::Frames;
     std::string source;      // the line as written, trimmed
-    ObjectPath path;         // press, call, get, set, expect
-    MemberName member;       // call, get, set, expect
-    nlohmann::json value;    // set, expect; call's argument (null when absent)
+    ObjectPath path;         // press, call, get, set, expect, wait-for
+    MemberName member;       // call, get, set, expect, wait-for
+    nlohmann::json value;    // set, expect, wait-for; call's argument (null when absent)
     std::string word;        // key name, scene name, store key, screenshot file
     int number = 0;          // frames, touch id, store-set int
     Vec2 position{0};        // touch-down, touch-move: screen pixels
     StoreKind storeKind = StoreKind::Int;
-    float floatValue = 0;    // store-set float
+    float floatValue = 0;    // store-set float; wait-for: the longest wait, seconds
 };
 
 // One argument of a line: double quotes hold spaces (with \" and \\ inside them); `start` is

@@ -190,6 +190,9 @@ TEST_F(AutomationTest, BadLinesStopTheScriptBeforeAnythingRunsAndNameTheLine) {
         {"set name:Lamp AutoLamp.offset [1, 2", "[1, 2 is not a JSON value"},
         {"set name:Lamp AutoLamp.label two words", "is not a JSON value"},
         {"expect name:Lamp AutoLamp.level", "usage expect"},
+        {"wait-for name:Lamp AutoLamp.level 3", "usage wait-for PATH Component.field SECONDS JSON"},
+        {"wait-for name:Lamp AutoLamp.level soon 3", "the longest wait must be a finite number"},
+        {"wait-for name:Lamp AutoLamp.level 0 3", "the longest wait must be above 0 seconds"},
         {"call name:Lamp", "usage call"},
         {"call name:Lamp AutoLamp.SetLabel {\"a\":", "is not a JSON value"},
         {"load-scene ../secret", "\"../secret\" is not a scene name"},
@@ -494,6 +497,38 @@ TEST_F(AutomationTest, ExpectMismatchPrintsBothValuesAndStopsWithCodeThree) {
         EXPECT_NE(r.out.find(c.printed), std::string::npos) << c.line << " -> " << r.out;
         EXPECT_EQ(lamp->toggles, 0) << c.line << ": the script went on after a failed expectation";
     }
+}
+
+// Counts the frames it has seen, so a script can wait for a value to come.
+class AutoCounter : public engine::Behaviour {
+public:
+    int frames = 0;
+    static void Reflect(engine::Reflector<AutoCounter>& r) { r.field("frames", &AutoCounter::frames); }
+
+protected:
+    void OnFrame() override { ++frames; }
+};
+ENGINE_REGISTER_TYPE(AutoCounter)
+
+TEST_F(AutomationTest, WaitForRunsFramesUntilTheValueHoldsOrTheTimeIsUp) {
+    // The value comes: the script goes on in the frame it holds, not later.
+    world.Add<AutoCounter>("Counter");
+    Result r = Run("wait-for name:Counter AutoCounter.frames 1 30\nget name:Counter AutoCounter.frames\n");
+    EXPECT_EQ(r.code, Automation::kOk) << r.out;
+    EXPECT_EQ(r.out, "30\n");
+    // Already there: no frame runs.
+    r = Run("wait-for name:Lamp AutoLamp.level 1 0\nget name:Counter AutoCounter.frames\n");
+    EXPECT_EQ(r.out, "30\n");
+    // A missing object is waited for like a value; at the end the message says it is missing.
+    r = Run("wait-for name:Late AutoLamp.level 0.1 0\n");
+    EXPECT_EQ(r.code, Automation::kExpectationFailed);
+    EXPECT_NE(r.out.find("line 1: waited 0.1 s for name:Late AutoLamp.level to be 0, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Late"), r.out.rfind("Late")) << "the message names the missing object: " << r.out;
+    // It never comes: the wait ends after its time with both values, and the script stops.
+    r = Run("wait-for name:Counter AutoCounter.frames 0.5 100000\ncall name:Lamp AutoLamp.Toggle\n");
+    EXPECT_EQ(r.code, Automation::kExpectationFailed);
+    EXPECT_NE(r.out.find("to be 100000, got "), std::string::npos) << r.out;
+    EXPECT_EQ(lamp->toggles, 0);
 }
 
 // ---- scenes ---------------------------------------------------------------------------------
