@@ -42,7 +42,9 @@
 #include "engine/ui/Canvas.h"
 #include "navigation/GraphwayGPS.h"
 #include "traffic/ObjectPooler.h"
+#include "vehicle/Autopilot.h"
 #include "vehicle/GameInput.h"
+#include "vehicle/KeyboardDriving.h"
 #include "vehicle/SndPlayer.h"
 
 #include <memory>
@@ -233,6 +235,10 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     input.AddComponent<GameInput>();
     WriteTopBar(hud, controller, cameraObject, gm, pics);
     WriteDrivingControls(hud, input, controller, gm, pics);
+    // The testers' driver: idle until a script gives it a route.
+    auto& pilot = controller.AddComponent<Autopilot>();
+    pilot.controls = gm.PanelKontrol;
+    if (const auto* keyboard = hud.GetComponent<KeyboardDriving>()) pilot.transmisi = keyboard->transmisi;
 
     WriteDialogs(roots, controller, gm, pics);
     WriteScreenFade(roots, gm);
