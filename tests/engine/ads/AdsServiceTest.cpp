@@ -1,6 +1,7 @@
 // The local ads service: an ad object's life from load to close, the settings that make it
 // fail, the pause of the game while an ad covers it, and when events arrive.
 #include "engine/ads/Ads.h"
+#include "engine/app/Automation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,8 @@ TEST(AdsService, InterstitialClosesAfterItsTimeAndCoversTheGame) {
     world.RunSeconds(1);
     ad->Show();
     world.RunFrames(1);
+    // No picture in this world: the plain panel with the game's name stands in.
+    EXPECT_NE(engine::Ads::overlay()->transform().Find("AdPicture/AdTitle"), nullptr);
     engine::UiGraphic* top = engine::UiEvents::Raycast({640, 360});
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(engine::Canvas::RootOf(top->gameObject()), engine::Ads::overlay()->GetComponent<engine::Canvas>());
@@ -212,4 +216,27 @@ TEST(AdsService, AdOutlivesItsObjectAndTheScene) {
     world.RunFrames(1);
     EXPECT_FALSE(engine::Ads::showing());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// An automation script watches a rewarded ad through its countdown and presses its close
+// button by name.
+TEST(AdsService, AScriptWaitsForTheRewardAndPressesClose) {
+    test::World world;
+    engine::Ads::Configure(Online());
+    Probe p;
+    p.ad->Load({});
+    world.RunSeconds(1);
+    ASSERT_TRUE(p.ad->Show());
+    std::ostringstream out;
+    const int code = engine::Automation::RunText(
+        "frames 60\n"
+        "expect KeptAcrossScenes:/AdOverlay GameObject.activeInHierarchy true\n"
+        "frames 250\n"
+        "press KeptAcrossScenes:/AdOverlay/AdClose\n"
+        "frames 1\n",
+        out);
+    EXPECT_EQ(code, 0) << out.str();
+    EXPECT_EQ(p.rewards, 1);
+    EXPECT_EQ(p.closes, 1);
+    EXPECT_FALSE(engine::Ads::showing());
 }
