@@ -140,7 +140,7 @@ void AdService::BuildOverlay() {
     GameObject& count = Box("AdCountdown", root, {0.5f, 0}, {0.5f, 0}, {0, 30}, {700, 44});
     countdownText = &Label(count, "", 28, TextAlignment::MiddleCenter);
 
-    GameObject& close = Box("AdClose", root, {1, 1}, {1, 1}, {-50, -40}, {150, 56});
+    GameObject& close = Box("AdClose", root, {1, 1}, {1, 1}, {-95, -40}, {150, 56});
     auto& face = close.AddComponent<Image>();
     face.color = Color{0, 0, 0, 0.75f};
     closeButton = &close.AddComponent<Button>();
