@@ -240,3 +240,29 @@ TEST(AdsService, AScriptWaitsForTheRewardAndPressesClose) {
     EXPECT_EQ(p.closes, 1);
     EXPECT_FALSE(engine::Ads::showing());
 }
+
+// The start-up splash's app-open ad is shown only when it is loaded, fresh (under 4 hours
+// old) and no other ad is up.
+TEST(AdsService, AppOpenAdAvailability) {
+    test::World world(1.0f);   // one-second frames: hours pass quickly
+    engine::Ads::Configure(Online());
+    engine::AppOpenAd appOpen;
+    EXPECT_FALSE(appOpen.IsAvailable());
+    appOpen.Load();
+    world.RunFrames(2);
+    EXPECT_TRUE(appOpen.IsAvailable());
+
+    Probe other;
+    other.ad->Load({});
+    world.RunFrames(2);
+    ASSERT_TRUE(other.ad->Show());
+    EXPECT_FALSE(appOpen.IsAvailable());
+    EXPECT_FALSE(appOpen.Show());
+    world.RunFrames(6);
+    engine::Ads::CloseShown();
+    world.RunFrames(1);
+    EXPECT_TRUE(appOpen.IsAvailable());
+
+    world.RunSeconds(4 * 3600.0);
+    EXPECT_FALSE(appOpen.IsAvailable()) << "an app-open ad loaded four hours ago is stale";
+}
