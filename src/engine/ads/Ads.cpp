@@ -22,6 +22,7 @@ namespace engine {
 // The service's state: one per run, on the main thread.
 struct AdService {
     bool initialized = false;
+    std::uint64_t frames = 0;          // Ads::Frame calls so far
     std::function<void()> initDone;   // runs with the next frame
     AdSettings settings;
     std::mt19937 fills{1};
@@ -197,6 +198,7 @@ void AdUnit::BeginLoad() {
     if (state_ == AdState::Shown) return;
     state_ = AdState::Loading;
     error_.clear();
+    loadFrame_ = s.frames;   // done with a later frame at the earliest
     if (s.settings.offline) {
         loadFills_ = false;
         loadDoneAt_ = Time::realTime();   // fails with the next frame, not inside this call
@@ -272,6 +274,10 @@ void RewardedInterstitialAd::LoadFinished(const AdError* error) {
     std::shared_ptr<RewardedInterstitialAd> self = std::move(self_);
     done_ = nullptr;
     if (done) done(error ? nullptr : self, error);
+}
+void RewardedInterstitialAd::LoadDropped() {
+    done_ = nullptr;
+    auto self = std::move(self_);   // freed here when nobody else holds it
 }
 void RewardedInterstitialAd::Presented() {
     auto presented = onPresented, impression = onImpression, paid = onPaid;
@@ -354,6 +360,7 @@ float Ads::countdown() {
 
 void Ads::Frame() {
     AdService& s = S();
+    ++s.frames;
     if (s.initDone) {
         auto done = std::move(s.initDone);
         s.initDone = nullptr;
@@ -370,7 +377,10 @@ void Ads::Frame() {
     const double now = Time::realTime();
     const std::vector<AdUnit*> units = s.units;
     for (AdUnit* u : units) {
-        if (!s.Live(u) || u->state_ != AdState::Loading || !detail::Reached(now, u->loadDoneAt_)) continue;
+        if (!s.Live(u) || u->state_ != AdState::Loading || u->loadFrame_ >= s.frames ||
+            !detail::Reached(now, u->loadDoneAt_)) {
+            continue;
+        }
         if (u->loadFills_) {
             u->state_ = AdState::Loaded;
             u->LoadFinished(nullptr);
@@ -415,8 +425,13 @@ void Ads::Reset() {
     s.shown = nullptr;
     s.closeRequested = false;
     s.promotion = 0;
+    std::vector<AdUnit*> dropped;
     for (AdUnit* u : s.units) {
+        if (u->state_ == AdState::Loading) dropped.push_back(u);
         if (u->state_ == AdState::Shown || u->state_ == AdState::Loading) u->state_ = AdState::NotLoaded;
+    }
+    for (AdUnit* u : dropped) {
+        if (s.Live(u)) u->LoadDropped();   // may free the ad
     }
     Configure(AdSettings{});
 }

@@ -98,6 +98,8 @@ protected:
     virtual void RewardReached(const AdReward& reward) { (void)reward; }
     virtual void Closed(bool watched) { (void)watched; }
     virtual void ShowFailed(const AdError& error) { (void)error; }
+    // A load that will never finish (the service was reset).
+    virtual void LoadDropped() {}
 
 private:
     friend class Ads;
@@ -108,6 +110,7 @@ private:
     std::string error_;
     int loads_ = 0;
     double loadDoneAt_ = 0;   // unscaled seconds
+    std::uint64_t loadFrame_ = 0;   // the service's frame count when the load began
     bool loadFills_ = false;
 };
 
@@ -198,6 +201,7 @@ protected:
     void RewardReached(const AdReward& reward) override;
     void Closed(bool watched) override;
     void ShowFailed(const AdError& error) override;
+    void LoadDropped() override;
 
 private:
     LoadHandler done_;
