@@ -12,6 +12,7 @@
 // be new, empty or a world written before (it holds world-manifest.json): the build replaces
 // it whole, so a folder holding anything else, or a file, is refused. The road grid maps are
 // read from content/roads of the source tree unless --roads names another folder.
+#include "content/ads/Promotions.h"
 #include "content/common/Assets.h"
 #include "content/common/WorldManifest.h"
 #include "content/common/WorldPlan.h"
@@ -105,6 +106,7 @@ bool WriteWorld(const fs::path& staging, const fs::path& out, const fs::path& ro
         }
         tiles[tile] = std::move(record);
     }
+    ok = ok && world::WritePromotions(assets);
     ok = ok && world::WritePlayScene(assets, scenes) && world::WriteMenuScene(assets, scenes);
     engine::MainLoop::Shutdown();
     ok = ok && assets.ok() && world::WriteManifest(staging, builder, tiles);

@@ -1,9 +1,11 @@
 // The game, in a window, offscreen or headless:
 //   lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]
-//          [--screenshot FILE.png] [--developer]
+//          [--screenshot FILE.png] [--developer] [--ads-offline] [--ads-fill-rate R]
+//          [--ads-load-delay S] [--ads-watch S] [--ads-close-after S]
 // Without a display (no DISPLAY / WAYLAND_DISPLAY / SDL_VIDEODRIVER) and without --headless
 // it draws offscreen for ten seconds of frames and writes a screenshot under
 // build/screenshots/, so a machine with no screen still shows what the game looks like.
+#include "engine/ads/Ads.h"
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
 #include "engine/app/Log.h"
@@ -40,12 +42,14 @@ struct Options {
     std::string data;
     std::string script;
     std::string screenshot;
+    engine::AdSettings ads;
 };
 
 void Usage() {
     std::puts(
         "usage: lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]\n"
-        "              [--screenshot FILE.png] [--developer]\n"
+        "              [--screenshot FILE.png] [--developer] [--ads-offline] [--ads-fill-rate R]\n"
+        "              [--ads-load-delay S] [--ads-watch S] [--ads-close-after S]\n"
         "  --scene NAME    scene to start with (default: Play)\n"
         "  --headless      no window, no sound: a virtual clock of --dt seconds per frame\n"
         "  --frames N      stop after N frames\n"
@@ -53,7 +57,12 @@ void Usage() {
         "  --data DIR      data folder (default: the build's data folder)\n"
         "  --script FILE   run an automation script (see docs/automation.md)\n"
         "  --screenshot FILE.png  write the last frame as a picture (with --headless: drawn offscreen)\n"
-        "  --developer     developer shortcuts on (see docs/automation.md)");
+        "  --developer     developer shortcuts on (see docs/automation.md)\n"
+        "  --ads-offline   the ads service has no network: every ad load fails (see docs/ads.md)\n"
+        "  --ads-fill-rate R    chance 0..1 that an ad load gets an ad (default 1)\n"
+        "  --ads-load-delay S   seconds an ad takes to load (default 0.5)\n"
+        "  --ads-watch S        seconds a rewarded ad must be watched (default 5)\n"
+        "  --ads-close-after S  seconds before an interstitial can be closed (default 3)");
 }
 
 template <class T> bool ParseNumber(std::string_view text, T& out) {
@@ -80,6 +89,21 @@ bool Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--developer") {
             o.developer = true;
+        } else if (a == "--ads-offline") {
+            o.ads.offline = true;
+        } else if (a == "--ads-fill-rate") {
+            if (!value(v) || !ParseNumber(v, o.ads.fillRate) || !(o.ads.fillRate >= 0 && o.ads.fillRate <= 1)) {
+                std::fprintf(stderr, "lintas: --ads-fill-rate takes a number from 0 to 1\n");
+                return false;
+            }
+        } else if (a == "--ads-load-delay" || a == "--ads-watch" || a == "--ads-close-after") {
+            float& out = a == "--ads-load-delay" ? o.ads.loadDelay
+                         : a == "--ads-watch"    ? o.ads.rewardedWatchSeconds
+                                                 : o.ads.interstitialCloseSeconds;
+            if (!value(v) || !ParseNumber(v, out) || !(out >= 0.0f && out <= 3600.0f)) {
+                std::fprintf(stderr, "lintas: %s takes seconds from 0 to 3600\n", a.data());
+                return false;
+            }
         } else if (a == "--scene") {
             if (!value(v)) return false;
             o.scene = v;
@@ -172,6 +196,7 @@ int Run(const Options& o) {
 
     engine::Font::LoadDefaults();  // a missing font stops the start with a readable message
 
+    engine::Ads::Configure(o.ads);
     engine::SceneManager::LoadScene(o.scene);
     engine::MainLoop::RunFrame(0.0f);  // the load completes at the end of this first frame
     if (!engine::SceneManager::IsLoaded(o.scene)) {

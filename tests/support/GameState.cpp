@@ -1,6 +1,7 @@
 #include "support/GameState.h"
 
 #include "core/Keuangan.h"
+#include "engine/ads/Ads.h"
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
@@ -29,6 +30,10 @@ void ResetGameState() {
     TrafficManager::randomSeed = 1;   // every test drive places the same cars
     Graphway::instance = nullptr;
     GPSGenerator::linkFilter = nullptr;
+    // No house ad over a test's drive unless the test turns the ads service on.
+    engine::AdSettings ads;
+    ads.offline = true;
+    engine::Ads::Configure(ads);
 }
 
 }  // namespace test

@@ -6,17 +6,28 @@
 //   interstitial->Load(engine::AdRequest{});
 //   if (interstitial->IsLoaded()) interstitial->Show();
 //
-// This build has no ad network behind it: nothing ever loads, so IsLoaded answers false,
-// Show does nothing, and a rewarded interstitial's load completes at once with an error.
-// Every event the game subscribes to stays silent. The calls and their order are the ones
-// the game makes, so a real service can sit behind the same interface.
+// Behind it sits a local service of house ads: a load takes `loadDelay` seconds and then
+// fills (a seeded draw against `fillRate`) or fails with an error text; offline every load
+// fails. A shown ad covers the whole screen above every canvas (one of the game's promotion
+// pictures "Ads/Promo-N", a countdown and a close button "AdClose") and survives scene
+// changes. While it shows the game world is paused (time scale 0) and only the ad takes
+// touches; both come back when it closes. An interstitial's close button works after
+// `interstitialCloseSeconds`; a rewarded ad's reward fires when its countdown of
+// `rewardedWatchSeconds` ends, and closing it before that grants nothing.
+//
+// Every timer runs on unscaled time. Every event (loaded, failed, presented, reward, closed)
+// is delivered by Ads::Frame, which the main loop calls once a frame after the routines:
+// never from inside Load or Show, so a handler may load or show again safely.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class GameObject;
 
 // What an ad is loaded with: a plain request, or one carrying keywords.
 struct AdRequest {
@@ -33,56 +44,145 @@ struct AdReward {
     std::string type;
 };
 
+// The local service's knobs: the lintas command line sets them (--ads-offline,
+// --ads-fill-rate, --ads-load-delay), tests set them from code.
+struct AdSettings {
+    bool offline = false;                   // no network: every load fails
+    double fillRate = 1.0;                  // chance (0..1) that a load gets an ad
+    float loadDelay = 0.5f;                 // seconds from Load to loaded or failed
+    float interstitialCloseSeconds = 3.0f;  // an interstitial shows this long before it can close
+    float rewardedWatchSeconds = 5.0f;      // a rewarded ad must be watched this long
+    std::uint32_t seed = 1;                 // the fill draws; the same seed, the same fills
+    // The reward every rewarded ad grants.
+    double rewardAmount = 1;
+    std::string rewardType = "reward";
+};
+
+// Where an ad object is in its life.
+enum class AdState {
+    NotLoaded,    // made, or a load failed
+    Loading,      // waiting out the load delay
+    Loaded,       // ready to show
+    Shown,        // on screen
+    ClosedEarly,  // closed before its countdown ended (a rewarded ad: no reward)
+    Watched,      // closed after its countdown ended
+};
+const char* AdStateName(AdState state);
+
+// The common part of every ad object: its placement, its state and the last error. The
+// service keeps a list of the live ones (made and destroyed on the main thread).
+class AdUnit {
+public:
+    AdUnit(const AdUnit&) = delete;
+    AdUnit& operator=(const AdUnit&) = delete;
+    virtual ~AdUnit();
+
+    const std::string& placement() const { return placement_; }
+    AdState state() const { return state_; }
+    bool IsLoaded() const { return state_ == AdState::Loaded; }
+    // The text of the last failed load or show; empty when none failed.
+    const std::string& lastError() const { return error_; }
+    // Load calls made on this object.
+    int loadRequests() const { return loads_; }
+
+protected:
+    AdUnit(std::string placement, bool rewarded);
+    // Starts a load (the result comes with a later frame). Ignored while shown.
+    void BeginLoad();
+    // Puts the ad on screen; false when it is not loaded or another ad shows.
+    bool BeginShow();
+
+    // The service's calls, from Ads::Frame.
+    virtual void LoadFinished(const AdError* error) { (void)error; }
+    virtual void Presented() {}
+    virtual void RewardReached(const AdReward& reward) { (void)reward; }
+    virtual void Closed(bool watched) { (void)watched; }
+    virtual void ShowFailed(const AdError& error) { (void)error; }
+    // A load that will never finish (the service was reset).
+    virtual void LoadDropped() {}
+
+private:
+    friend class Ads;
+    friend struct AdService;
+    std::string placement_;
+    bool rewarded_;
+    AdState state_ = AdState::NotLoaded;
+    std::string error_;
+    int loads_ = 0;
+    double loadDoneAt_ = 0;   // unscaled seconds
+    std::uint64_t loadFrame_ = 0;   // the service's frame count when the load began
+    bool loadFills_ = false;
+};
+
 class Ads {
 public:
     // The account's two placements: interstitials, and everything rewarded.
     static constexpr const char* kInterstitialPlacement = "lintas-interstitial";
     static constexpr const char* kRewardedPlacement = "lintas-rewarded";
 
-    // Starts the service; `onComplete` runs once it is ready (here: at once).
+    // Starts the service; `onComplete` runs with the next frame.
     static void Initialize(std::function<void()> onComplete);
     static bool initialized();
-    // Forgets the initialisation (tests).
+
+    static void Configure(const AdSettings& settings);   // also restarts the fill draws
+    static const AdSettings& settings();
+
+    // True while an ad covers the screen.
+    static bool showing();
+    // The shown ad's overlay (null when none shows): its close button is the child "AdClose",
+    // its countdown "AdCountdown".
+    static GameObject* overlay();
+    // Closes the shown ad as its close button does: ignored while the button cannot be used
+    // yet (an interstitial before its time).
+    static void CloseShown();
+    // Seconds left on the shown ad's countdown (0 when it has run out or none shows).
+    static float countdown();
+
+    // The main loop's call, once a frame: timers, the overlay, events.
+    static void Frame();
+    // Forgets the initialisation, the shown ad and the pending events, and puts the default
+    // settings back (test worlds, shutdown).
     static void Reset();
+
+    // The picture names the house ads pick from, in turn: "Ads/Promo-1" ...
+    static constexpr int kPromotionCount = 8;
 };
 
 // A full-screen ad between scenes and tiles.
-class InterstitialAd {
+class InterstitialAd : public AdUnit {
 public:
-    explicit InterstitialAd(std::string placement) : placement_(std::move(placement)) {}
-    void Load(const AdRequest& request);
-    bool IsLoaded() const { return false; }
-    void Show() {}
-    const std::string& placement() const { return placement_; }
-    // Load calls made on this object (so callers can be checked without a network).
-    int loadRequests() const { return loads_; }
-
-private:
-    std::string placement_;
-    int loads_ = 0;
-};
-
-// An ad the player chooses to watch for a reward.
-class RewardedAd {
-public:
-    explicit RewardedAd(std::string placement) : placement_(std::move(placement)) {}
-    std::function<void(const AdReward&)> onRewardEarned;
+    explicit InterstitialAd(std::string placement) : AdUnit(std::move(placement), false) {}
     std::function<void()> onClosed;
 
     void Load(const AdRequest& request);
-    bool IsLoaded() const { return false; }
-    void Show() {}
-    const std::string& placement() const { return placement_; }
-    int loadRequests() const { return loads_; }
+    // Shows it if loaded; nothing otherwise.
+    void Show();
 
-private:
-    std::string placement_;
-    int loads_ = 0;
+protected:
+    void Closed(bool watched) override;
+};
+
+// An ad the player chooses to watch for a reward.
+class RewardedAd : public AdUnit {
+public:
+    explicit RewardedAd(std::string placement) : AdUnit(std::move(placement), true) {}
+    std::function<void(const AdReward&)> onRewardEarned;
+    std::function<void()> onClosed;
+    std::function<void(const AdError&)> onLoadFailed;
+
+    void Load(const AdRequest& request);
+    // Shows it if loaded; false (nothing happens) otherwise.
+    bool Show();
+
+protected:
+    void LoadFinished(const AdError* error) override;
+    void RewardReached(const AdReward& reward) override;
+    void Closed(bool watched) override;
 };
 
 // A rewarded ad offered without being asked for (the fuel-limit panel). It is loaded by a
 // class-wide call that hands over the ad, or an error, when the load completes.
-class RewardedInterstitialAd {
+class RewardedInterstitialAd : public AdUnit {
 public:
     using LoadHandler = std::function<void(std::shared_ptr<RewardedInterstitialAd> ad, const AdError* error)>;
     static void Load(const std::string& placement, const AdRequest& request, LoadHandler done);
@@ -90,12 +190,47 @@ public:
     std::function<void()> onPresented, onDismissed, onPaid, onImpression;
     std::function<void(const AdError&)> onFailedToPresent;
 
+    // Shows it; when it cannot show, onFailedToPresent follows with the next frame.
     void Show(std::function<void(const AdReward&)> onReward);
-    const std::string& placement() const { return placement_; }
+
+    explicit RewardedInterstitialAd(std::string placement) : AdUnit(std::move(placement), true) {}
+
+protected:
+    void LoadFinished(const AdError* error) override;
+    void Presented() override;
+    void RewardReached(const AdReward& reward) override;
+    void Closed(bool watched) override;
+    void ShowFailed(const AdError& error) override;
+    void LoadDropped() override;
 
 private:
-    explicit RewardedInterstitialAd(std::string placement) : placement_(std::move(placement)) {}
-    std::string placement_;
+    LoadHandler done_;
+    std::shared_ptr<RewardedInterstitialAd> self_;   // kept alive until the load is handed over
+    std::function<void(const AdReward&)> onReward_;
+};
+
+// The app-open ad of the start-up splash: loaded once, shown when the splash ends if it is
+// available (loaded, less than 4 hours ago, and no other ad showing).
+class AppOpenAd : public AdUnit {
+public:
+    explicit AppOpenAd(std::string placement = Ads::kRewardedPlacement) : AdUnit(std::move(placement), false) {}
+    std::function<void()> onLoaded, onPresented, onClosed;
+    std::function<void(const AdError&)> onLoadFailed;
+
+    void Load(const AdRequest& request = {});
+    bool IsAvailable() const;
+    // Shows it if available; false otherwise.
+    bool Show();
+
+    static constexpr double kMaxAgeSeconds = 4 * 3600.0;
+
+protected:
+    void LoadFinished(const AdError* error) override;
+    void Presented() override;
+    void Closed(bool watched) override;
+
+private:
+    double loadedAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/app/MainLoop.h"
 
+#include "engine/ads/Ads.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Lifecycle.h"
@@ -51,6 +52,7 @@ void MainLoop::RunFrame(float unscaledDelta) {
     SceneManager::Update();
     Routines::ResumeDue();
     Lifecycle::RunScheduledCalls();
+    Ads::Frame();   // the ads' timers and events, outside every game call
 
     // 5
     Lifecycle::LateFrame();
@@ -90,6 +92,7 @@ void MainLoop::RequestQuit() { quit = true; }
 bool MainLoop::quitRequested() { return quit; }
 
 void MainLoop::Shutdown() {
+    Ads::Reset();
     SceneManager::Reset();
     Input::Reset();
     TimeControl::Reset();
