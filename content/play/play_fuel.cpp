@@ -48,11 +48,11 @@ void Gauge(GameObject& controls, GameObject& fuelObject, FuelSystem& fuel, const
     blinker.flashing_Label = &fuel.fuelTxt->gameObject();
     fuel.blinker = &blinker;
     GameObject& unlimited = ui::At("FuelUnlimitedIcon", gauge, {76, 0}, {100, 72});
-    ui::Label(unlimited, "\u221E", 48, TextAlignment::MiddleRight);
+    ui::Label(unlimited, "BEBAS", 26, TextAlignment::MiddleRight);
     unlimited.SetActive(false);
     fuel.fuelUnlimitedIcon = &unlimited;
     // Above the gauge: the key that offers unlimited fuel.
-    GameObject& key = ui::KeyButton("ButtonFuelUnlimited", controls, {772, 96}, {88, 88}, pics.key, "BBM \u221E", 20,
+    GameObject& key = ui::KeyButton("ButtonFuelUnlimited", controls, {772, 96}, {88, 88}, pics.key, "BBM\nbebas", 20,
                                     &fuelObject, "FuelSystem.TombolFuelUnlimited");
     fuel.ButtonFuelUnlimited = &key;
 }
