@@ -1,4 +1,4 @@
-// The fuel part of the driving HUD: the gauge beside the gear selector (icon, level, the
+// The fuel part of the driving HUD: the gauge left of the screen's middle (icon, level, the
 // unlimited mark once fuel is free), the unlimited-fuel key above it with its offer card,
 // the empty-tank card, the fuel-limit card with its countdown, and the gauge's low-fuel
 // alarm. The cards sit on their own canvas between the HUD and the other dialogs, so the
@@ -32,27 +32,28 @@ engine::SoundClip* Alarm() {
     return engine::Resources::Load<engine::SoundClip>(path);
 }
 
-// The gauge under the driving controls, left of the gear selector (from x 872).
+// The gauge under the driving controls, in the column between the steering wheel (to x 364)
+// and the clear middle of the screen (from x 490), under the cockpit keys: the icon over
+// the level, and the unlimited-fuel key above them.
 void Gauge(GameObject& controls, GameObject& fuelObject, FuelSystem& fuel, const HudPictures& pics) {
-    GameObject& gauge = ui::At("FuelGauge", controls, {676, 16}, {184, 72});
+    GameObject& gauge = ui::At("FuelGauge", controls, {376, 16}, {108, 104});
     ui::Fill(gauge, ui::kPanel).raycastTarget = false;
-    GameObject& icon = ui::At("FuelIcon", gauge, {8, 12}, {64, 48});
+    GameObject& icon = ui::At("FuelIcon", gauge, {22, 58}, {64, 40});
     ui::Fill(icon, {1, 1, 1, 1}, pics.key).raycastTarget = false;
     ui::Label(icon, "BBM", 18).color = engine::Color::Bytes(20, 24, 30);
     fuel.fuelIcon = &icon;
-    // The level and the caption: hidden once fuel is unlimited.
-    GameObject& level = ui::At("FuelText", gauge, {76, 0}, {100, 72});
+    // The level: hidden once fuel is unlimited, when the word for it stands there.
+    GameObject& level = ui::At("FuelText", gauge, {4, 4}, {100, 52});
     fuel.fuelText = &level;
-    fuel.fuelTxt = &ui::Label(level, "150", 34, TextAlignment::MiddleRight, true, "Level");
+    fuel.fuelTxt = &ui::Label(level, "150", 34, TextAlignment::MiddleCenter, true, "Level");
     auto& blinker = level.AddComponent<Blinker>();
     blinker.flashing_Label = &fuel.fuelTxt->gameObject();
     fuel.blinker = &blinker;
-    GameObject& unlimited = ui::At("FuelUnlimitedIcon", gauge, {76, 0}, {100, 72});
-    ui::Label(unlimited, "BEBAS", 26, TextAlignment::MiddleRight);
+    GameObject& unlimited = ui::At("FuelUnlimitedIcon", gauge, {4, 4}, {100, 52});
+    ui::Label(unlimited, "BEBAS", 24, TextAlignment::MiddleCenter);
     unlimited.SetActive(false);
     fuel.fuelUnlimitedIcon = &unlimited;
-    // Above the gauge: the key that offers unlimited fuel.
-    GameObject& key = ui::KeyButton("ButtonFuelUnlimited", controls, {772, 96}, {88, 88}, pics.key, "BBM\nbebas", 20,
+    GameObject& key = ui::KeyButton("ButtonFuelUnlimited", controls, {386, 132}, {88, 88}, pics.key, "BBM\nbebas", 20,
                                     &fuelObject, "FuelSystem.TombolFuelUnlimited");
     fuel.ButtonFuelUnlimited = &key;
 }
