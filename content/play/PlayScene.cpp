@@ -8,7 +8,8 @@
 //   under the bar  the dashboard lamps in the middle, speedometer and rev counter right
 //   left           the cockpit keys above the steering wheel (or the two steering buttons)
 //   bottom right   gear selector P R N D, handbrake, brake and the pedal of the gear
-//   hidden         context buttons, the go-on, finish, fuel-limit, shop and warning cards
+//   beside gears   the fuel gauge and the unlimited-fuel key (play_fuel.cpp)
+//   hidden         context buttons, the go-on, finish, fuel, shop and warning cards
 //   over all       the screen fade, and over it the loading screen with its bar
 //
 // This file writes the world side and puts the parts together; the HUD's parts are built in
@@ -235,6 +236,7 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     input.AddComponent<GameInput>();
     WriteTopBar(hud, controller, cameraObject, gm, pics);
     WriteDrivingControls(hud, input, controller, gm, pics);
+    WriteFuel(roots, hud, controller, gm, pics);
     // The testers' driver: idle until a script gives it a route.
     auto& pilot = controller.AddComponent<Autopilot>();
     pilot.controls = gm.PanelKontrol;

@@ -20,10 +20,6 @@ void WriteDialogs(std::vector<const GameObject*>& roots, GameObject& controller,
                   "GameManager.TombolFinishNo");
     ui::KeyButton("TombolFinishYes", *card, {380, 24}, {280, 88}, pics.key, "Gaji \u00D73", 28, &controller,
                   "GameManager.TombolFinishYes");
-    gm.PanelFuelLimit =
-        &ui::Card("PanelFuelLimit", dialogs, {640, 340}, "BBM habis", "Tonton iklan untuk BBM tanpa batas.", card);
-    ui::KeyButton("TombolUnlimitedBBM", *card, {200, 24}, {240, 88}, pics.key, "Tonton", 30, &controller,
-                  "GameManager.TombolUnlimitedBBM");
     gm.Shop = &ui::Card("Shop", dialogs, {640, 300}, "Uang tidak cukup", "Selesaikan perjalanan untuk menambah uang.", card);
     gm.WarningConnection = &ui::Card("WarningConnection", dialogs, {640, 300}, "Tidak ada iklan",
                                      "Periksa sambungan internet lalu coba lagi.", card);

@@ -4,7 +4,9 @@
 //   play_controls.cpp  the driving controls: wheel or steering buttons, gauges, dashboard
 //                      lamps, gear selector, pedals, warnings, context buttons
 //   play_cockpit.cpp   the cockpit keys above the wheel: lamps, signals, wiper, horns, doors
-//   play_dialogs.cpp   the cards: finish, fuel limit, shop, no ad, and the tile edge's go-on
+//   play_dialogs.cpp   the cards: finish, shop, no ad, and the tile edge's go-on
+//   play_fuel.cpp      the fuel gauge, its low-fuel alarm, the unlimited-fuel key and the
+//                      fuel cards: unlimited offer, fuel limit with its countdown, empty tank
 //   play_loading.cpp   the screen fade and the loading screen with its bar
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
@@ -41,9 +43,14 @@ void WriteDrivingControls(engine::GameObject& hud, engine::GameObject& input, en
 // pedals and the night colours to its gauge faces (so after those are built).
 void WriteCockpitControls(engine::GameObject& controls, engine::GameObject& controller, const HudPictures& pics);
 
-// The "Dialogs" canvas with the finish, fuel-limit, shop and no-ad cards, added to `roots`.
+// The "Dialogs" canvas with the finish, shop and no-ad cards, added to `roots`.
 void WriteDialogs(std::vector<const engine::GameObject*>& roots, engine::GameObject& controller, GameManager& gm,
                   const HudPictures& pics);
+
+// The fuel gauge (its object "FuelSystem" on `hud`, the gauge under the controls the
+// controller holds, so after those are built) and the "FuelDialogs" canvas, added to `roots`.
+void WriteFuel(std::vector<const engine::GameObject*>& roots, engine::GameObject& hud, engine::GameObject& controller,
+               GameManager& gm, const HudPictures& pics);
 
 // The tile edge's go-on card on its own canvas above the fade, added to `roots`.
 void WriteTileEdgeDialog(std::vector<const engine::GameObject*>& roots, engine::GameObject& controller,

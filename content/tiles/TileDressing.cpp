@@ -257,9 +257,12 @@ void TileDressing::BuildSites(TileGround& ground, GameObject& root) {
         if (s.kind == Site::Station) {
             GameObject& station = props_.PetrolStation(root, s.origin, s.heading);
             station.setName("POM " + std::to_string(++stations));
-            // Over the pump islands, half way between the kiosk and the road.
-            const Vec3 pumps = s.origin + Vec3{0, 2.0f, -11.0f};
-            Marker(station, "POM", "POM", pumps, {26, 4, 10});
+            // Over the pump islands and the whole canopy out to its front edge (5.5 to 18.5 m
+            // from the back of the station), short of the road: a vehicle is in reach once it
+            // stands under the canopy, whether its nose is at the islands' far end (a 12.5 m
+            // coach) or its tail just inside the canopy's edge (a minibus).
+            const Vec3 pumps = s.origin + Vec3{0, 2.0f, -12.0f};
+            Marker(station, "POM", "POM", pumps, {26, 4, 13});
             continue;
         }
         if (s.kind == Site::Cargo) {

@@ -332,6 +332,9 @@ public:
     void TombolIsiBBM();         // "isi BBM": fill up
     // The unlimited-fuel button: a rewarded ad for unlimited fuel.
     void TombolUnlimitedBBM();
+    // The price of filling the tank: one money unit per missing fuel unit (the tank's
+    // capacity less what is in it), never below 0; debited rounded up.
+    float RefuelCost() const;
 
     // ---- finish, pay and teleport (trips/finish_buttons.cpp) --------------------------------
     void TombolFinishNo();      // take the pay and go back to the menu

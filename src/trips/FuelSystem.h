@@ -5,12 +5,15 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
 class SoundSource;
 class Text;
 }  // namespace engine
 
+class Blinker;
 class VehicleSound;
 
 class FuelSystem : public engine::Behaviour {
@@ -35,6 +38,20 @@ public:
     bool unlimited = false;     // unlimited fuel granted
     engine::SoundSource* audioSource = nullptr;    // the low-fuel alarm
     bool notification = false;  // low-fuel warning on
+    Blinker* blinker = nullptr; // flashes the level while low; on start, the one on fuelTxt's object or above
+
+    // Tank levels at which the gauge reacts: the low-fuel warning at or below kLow, the
+    // fuel-limit offer at or below kFirstOffer and again at or below kSecondOffer.
+    static constexpr float kLow = 25;
+    static constexpr float kFirstOffer = 140;
+    static constexpr float kSecondOffer = 20;
+
+    // Units per second the engine burns at the doubled engine speed `r` (|2 × rpm|): idling
+    // and cruising up to 2000, a working engine up to 4000, a racing one above. The exact
+    // gaps 0, 2000 and 4000 burn nothing.
+    static float ConsumptionRate(float r);
+    // The level as the gauge writes it: rounded to a whole unit, at least three digits.
+    static std::string LevelText(float level);
 
     static void Reflect(engine::Reflector<FuelSystem>& r);
 
@@ -42,8 +59,16 @@ public:
     void freeUnlimitedFuel();   // the ad's reward: full and frozen for the rest of the drive
     void TombolFuelUnlimited();         // opens the unlimited-fuel offer
     void TombolCancelFuelUnlimited();   // closes it
+    // True while the tank is empty and the controls are held.
+    bool emptyHold() const { return empty_; }
 
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    void Warning(bool low);   // the alarm, the red icon and the blinking level on or off
+    void ReleaseHold();       // the empty-tank panel away, the controls back
+
+    bool empty_ = false;
 };

@@ -1,11 +1,26 @@
 // GameManager: petrol stations and the unlimited-fuel ad. The frame step shows the refuel
-// button while the vehicle stands at a station; the button fills the tank for its price.
+// button while the vehicle stands at a station; the button fills the tank for its price,
+// one money unit per fuel unit.
 #include "core/GameManager.h"
 
+#include "core/Keuangan.h"
+#include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Show.h"
 #include "trips/FuelManager.h"
 #include "trips/FuelSystem.h"
+#include "vehicle/SndPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How far a station's marker sinks once it has served: out of the vehicle's reach, so its
+// button goes away until the tile is loaded again.
+constexpr float kServedDrop = 10.0f;
+
+}  // namespace
 
 void GameManager::ReflectFuel(engine::Reflector<GameManager>& r) {
     r.field("fuelManager", &GameManager::fuelManager);
@@ -25,6 +40,32 @@ void GameManager::FuelFrame() {
     if (FuelPump) Tanda = fuelManager->Tanda;
 }
 
-void GameManager::TombolIsiBBM() {}
+float GameManager::RefuelCost() const {
+    if (!fuelSystem) return 0;
+    return std::max(0.0f, fuelSystem->kapasitas - fuelSystem->current);
+}
 
-void GameManager::TombolUnlimitedBBM() {}
+void GameManager::TombolIsiBBM() {
+    if (!fuelSystem) {
+        engine::Log::Warning("TombolIsiBBM: no fuel gauge (fuelSystem) in the scene");
+        return;
+    }
+    const float cost = RefuelCost();
+    if (cost > static_cast<float>(Keuangan::currency)) {
+        engine::Show(Shop, true);
+        return;
+    }
+    if (Tanda) Tanda->transform().setPosition(Tanda->transform().position() - Tanda->transform().up() * kServedDrop);
+    fuelSystem->resetFuel();
+    SndPlayer::playClick();
+    Keuangan::DeductCurrency(static_cast<int>(std::ceil(cost)));
+}
+
+void GameManager::TombolUnlimitedBBM() {
+    // The offers close while the ad plays; the reward (or its absence) decides the rest.
+    if (StartRewarded(&GameManager::rewardedfuelunlimited)) {
+        engine::Show(PanelFuelLimit, false);
+        if (fuelSystem) engine::Show(fuelSystem->PanelFuelUnlimited, false);
+    }
+    SndPlayer::playClick();
+}

@@ -31,6 +31,8 @@ public:
     // Start and stop the looping brake source; nothing without one.
     void BrakeDown();
     void BrakeUp();
+    // The simulated engine speed the engine sound follows, rev/min (the fuel gauge burns by it).
+    float SimulatedRpm() const { return EngineRpm(); }
 
 protected:
     void OnZoneEnter(engine::Collider& other) override;

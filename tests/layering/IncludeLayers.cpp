@@ -59,6 +59,9 @@ constexpr std::array kAllowed{
     Allowed{"src/navigation/GraphwayGPS.cpp", "core/GameManager.h"},
     // The graph generator fills the tile's teleport record and clears the traffic around its
     // entry points, records that belong to the tile streaming.
+    // The fuel-limit countdown ends by asking the drive controller for the rewarded
+    // interstitial (ShowRewardedInterstitialAd), which the controller's ads feature holds.
+    Allowed{"src/trips/FuelLimit.cpp", "core/GameManager.h"},
     Allowed{"src/navigation/GPSGenerator.cpp", "core/TeleportData.h"},
     Allowed{"src/navigation/GPSGenerator.cpp", "core/TeleportPoint.h"},
 };
