@@ -63,7 +63,8 @@ void GameManager::StartJobs() {
 void GameManager::JobsFrame() {
     if (pickupManager) {
         Pickup = pickupManager->Pickup;
-        engine::Show(ButtonPickup, Pickup);
+        // A vehicle without a cargo place (the buses) has nothing to load into.
+        engine::Show(ButtonPickup, Pickup && pickupManager->pickupPoint);
         if (Pickup) {
             Barang = pickupManager->Barang;
             Tanda = pickupManager->Tanda;
