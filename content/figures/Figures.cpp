@@ -10,8 +10,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/vehicles/WaypointFollower.h"
+#include "engine/scene/Transform.h"
+#include "trips/PenumpangMover.h"
+#include "trips/WaypointMover.h"
 
 #include <string>
 #include <utility>
@@ -228,6 +231,14 @@ const std::vector<FigureLook>& Looks() {
 FigureMeshes MakeMeshes(Assets& assets, const FigureLook& look) {
     const std::string dir = "Meshes/Figures/" + look.name + "/";
     FigureMeshes m;
+    // Written once per build: every later group (the tiles' stops) shares them.
+    if (engine::Resources::Exists(dir + "Shin")) {
+        m.body = engine::Resources::Load<engine::Mesh>(dir + "Body");
+        m.arm = engine::Resources::Load<engine::Mesh>(dir + "Arm");
+        m.thigh = engine::Resources::Load<engine::Mesh>(dir + "Thigh");
+        m.shin = engine::Resources::Load<engine::Mesh>(dir + "Shin");
+        if (m.body && m.arm && m.thigh && m.shin) return m;
+    }
     m.body = assets.Mesh(dir + "Body", BodyMesh(look));
     m.arm = assets.Mesh(dir + "Arm", ArmMesh(look));
     m.thigh = assets.Mesh(dir + "Thigh", ThighMesh(look));
@@ -257,11 +268,29 @@ engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const Fi
     voice.playOnEnable = false;
     voice.spatial = true;
     voice.maxDistance = 40;
-    // The walk to a seat: the path is given when the figure boards; it waits disabled.
-    auto& walker = root.AddComponent<engine::WaypointFollower>();
+    // The walk to a seat: a passenger's follower takes its seat's path from the vehicle's
+    // seat table when it boards; it waits disabled. The animation follows the walk.
+    auto& walker = root.AddComponent<WaypointMover>();
     walker.speed = kWalkSpeed;
+    walker.penumpang = true;
     walker.setEnabled(false);
+    root.AddComponent<PenumpangMover>();
     return root;
+}
+
+engine::GameObject& WaitingGroup(Assets& assets, engine::Transform& parent, const std::vector<FigurePlace>& places,
+                                 std::uint32_t seed) {
+    const auto& looks = Looks();
+    engine::GameObject& group = engine::GameObject::Create("Penumpang", &parent);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const FigureLook& look = looks[(seed + i * 5) % looks.size()];
+        engine::GameObject& figure = BuildFigure(assets, look, MakeMeshes(assets, look), "Penumpang" + std::to_string(i + 1),
+                                                 &group.transform());
+        figure.transform().setLocalPosition(places[i].at);
+        figure.transform().setLocalRotation(engine::Euler(0, places[i].heading, 0));
+        figure.GetComponent<WaypointMover>()->tempatDuduk = static_cast<int>(i) + 1;
+    }
+    return group;
 }
 
 }  // namespace world::figures

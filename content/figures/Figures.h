@@ -14,6 +14,7 @@
 #pragma once
 #include "engine/math/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ FigureMeshes MakeMeshes(Assets& assets, const FigureLook& look);
 // A live figure named `name` under `parent` (or at the root), its rig and animator ready.
 engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const FigureMeshes& meshes,
                                 const std::string& name, engine::Transform* parent);
+
+// Where one waiting passenger stands in its group: local to the group's parent, turned
+// `heading` degrees about y from facing +z.
+struct FigurePlace {
+    engine::Vec3 at;
+    float heading;
+};
+
+// A waiting group "Penumpang" under `parent`, one figure per place, the looks drawn from
+// `seed`; seat numbers 1, 2, … in child order, every follower waiting disabled.
+engine::GameObject& WaitingGroup(Assets& assets, engine::Transform& parent, const std::vector<FigurePlace>& places,
+                                 std::uint32_t seed);
 
 }  // namespace figures
 }  // namespace world

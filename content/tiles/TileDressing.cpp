@@ -3,6 +3,8 @@
 #include "content/common/Assets.h"
 #include "content/common/MeshKit.h"
 #include "content/common/WorldPlan.h"
+#include "content/figures/Figures.h"
+#include "content/props/Cargo.h"
 #include "content/props/Props.h"
 #include "content/tiles/TilePlan.h"
 #include "engine/physics/BoxCollider.h"
@@ -290,6 +292,11 @@ void TileDressing::BuildSites(TileGround& ground, GameObject& root) {
             box.setCenter({0, h * 0.5f, 6.0f});
             // The loading place: the front of the yard, by the road.
             Marker(yard, "Pickup", "Pickup", {s.origin.x, s.origin.y + 2.0f, s.yard.z0 + 5.0f}, {24, 4, 8});
+            // The goods waiting to be loaded (the yard's child 1), at the far end of the
+            // loading place so a vehicle can pull up beside them.
+            GameObject& goods = BuildCargo(props_.assets(), "Barang", &yard.transform(),
+                                           (tile_ + cargo) % 2 ? CargoKind::Crates : CargoKind::Sacks);
+            goods.transform().setPosition({s.origin.x + 9.0f, s.origin.y, s.yard.z0 + 5.0f});
             continue;
         }
         // Harbour: the quay faces the water, the ferry berths at the end of its ramp.
@@ -391,6 +398,13 @@ void TileDressing::BuildStops(GameObject& root) {
         const int lanes = p->Lanes == 4 ? 4 : 2;
         const float lane = (lanes == 4 ? 1.5f : 0.5f) * kLaneWidth;   // the kerb-side lane
         Marker(stop, "Penumpang", "Penumpang", {x, RoadY(x) + 1.5f, c.y + side * lane}, {14, 3, kLaneWidth});
+        // The waiting group (the stop's child 1): two to four people in front of the
+        // shelter, facing the road (the stop's +z).
+        const std::uint32_t h = Hash(static_cast<std::uint32_t>(tile_ * 16 + n), 41);
+        static const figures::FigurePlace kWaiting[] = {
+            {{-1.6f, 0, 0.45f}, 6}, {{0.4f, 0, 0.7f}, -12}, {{1.7f, 0, 0.35f}, 18}, {{-0.6f, 0, 0.95f}, -4}};
+        const std::size_t count = 2 + h % 3;
+        figures::WaitingGroup(props_.assets(), stop.transform(), {kWaiting, kWaiting + count}, h);
     };
     stopAt(city + 2, true);
     stopAt(city - 2, false);

@@ -95,23 +95,15 @@ void StopSign(MeshBuilder& b, float x) {
 // A waiting group as the passenger detector reads a stop: child 0 the trigger "Tanda"
 // tagged "Penumpang" over the lane, child 1 the group "Penumpang" whose children are the
 // passengers (seat numbers 1, 2, … in child order), child 2 the stop sign.
-bool WritePassengers(Assets& assets, const std::vector<figures::FigureMeshes>& meshes, const std::string& path, float kerbSide,
-                     std::uint32_t seed) {
-    const auto& looks = figures::Looks();
+bool WritePassengers(Assets& assets, const std::string& path, float kerbSide, std::uint32_t seed) {
     const std::string name = path.substr(path.find('/') + 1);
     engine::GameObject& root = engine::GameObject::Create(name);
     // Long enough for a 12 m coach whose spawn point is its middle.
     Zone("Tanda", "Penumpang", root.transform(), {0, 1.0f, 0}, {3.5f, 3.0f, 14.0f});
-    engine::GameObject& group = engine::GameObject::Create("Penumpang", &root.transform());
-    for (std::size_t i = 0; i < kPlaces.size(); ++i) {
-        const std::size_t look = (seed + i * 5) % looks.size();
-        engine::GameObject& figure =
-            figures::BuildFigure(assets, looks[look], meshes[look], "Penumpang" + std::to_string(i + 1), &group.transform());
-        const Place& p = kPlaces[i];
-        figure.transform().setLocalPosition({kerbSide * -p.x, kPavementY, p.z});
-        // Facing the road: +x on the left kerb, −x on the right one.
-        figure.transform().setLocalRotation(engine::Euler(0, kerbSide < 0 ? 90 + p.heading : -90 - p.heading, 0));
-    }
+    std::vector<figures::FigurePlace> places;
+    // Facing the road: +x on the left kerb, −x on the right one.
+    for (const Place& p : kPlaces) places.push_back({{kerbSide * -p.x, kPavementY, p.z}, kerbSide < 0 ? 90 + p.heading : -90 - p.heading});
+    figures::WaitingGroup(assets, root.transform(), places, seed);
     MeshBuilder sign;
     StopSign(sign, kerbSide * 4.9f);
     engine::Mesh* signMesh = assets.Mesh("Meshes/Passengers/" + name + "-Sign", sign.Finish(name + "-Sign"));
@@ -216,10 +208,8 @@ bool WriteFinish(Assets& assets) {
 
 bool WriteTraffic(Assets& assets) {
     if (!WriteCars(assets)) return false;
-    std::vector<figures::FigureMeshes> meshes;
-    for (const figures::FigureLook& look : figures::Looks()) meshes.push_back(figures::MakeMeshes(assets, look));
-    if (!WritePassengers(assets, meshes, "Passengers/PenumpangKiri", -1.0f, 1)) return false;
-    if (!WritePassengers(assets, meshes, "Passengers/PenumpangKanan", 1.0f, 4)) return false;
+    if (!WritePassengers(assets, "Passengers/PenumpangKiri", -1.0f, 1)) return false;
+    if (!WritePassengers(assets, "Passengers/PenumpangKanan", 1.0f, 4)) return false;
     if (!WriteFinish(assets)) return false;
     return assets.ok();
 }

@@ -1,5 +1,7 @@
 #include "content/vehicles/VehicleRig.h"
 
+#include "content/props/Cargo.h"
+
 #include "content/common/Assets.h"
 #include "core/SpawnManager.h"
 #include "engine/animation/AnimationController.h"
@@ -22,6 +24,7 @@
 #include "trips/KapalManager.h"
 #include "trips/PenumpangManager.h"
 #include "trips/PickupManager.h"
+#include "trips/WaypointManager.h"
 #include "vehicle/CarInput.h"
 #include "vehicle/EngineSound.h"
 #include "vehicle/VehicleDoors.h"
@@ -449,8 +452,8 @@ bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float 
     // The tile-edge detector: a sensor at a tile's edge starts the change to the neighbour.
     root.AddComponent<SpawnManager>();
     // The trip detectors: passenger stops, cargo points, ferries, petrol stations.
-    root.AddComponent<PenumpangManager>();
-    root.AddComponent<PickupManager>();
+    root.AddComponent<PenumpangManager>().pickupPoint = passengerPoint_;
+    root.AddComponent<PickupManager>().pickupPoint = cargoPoint_;
     root.AddComponent<KapalManager>();
     root.AddComponent<FuelManager>();
     auto& featured = root.AddComponent<VehicleFeatured>();
@@ -475,6 +478,45 @@ bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float 
         if (r) r->setSharedMaterial(materials_.strobeOff);
     }
     return assets_.Template("Vehicles/" + name_, root) != nullptr;
+}
+
+void VehicleRig::Seats(const SeatPlan& plan) {
+    engine::GameObject& table = engine::GameObject::Create("Waypoint", &body_->transform());
+    table.setTag("Waypoint");
+    auto& seats = table.AddComponent<WaypointManager>();
+    int points = 0;
+    const auto point = [&](const std::string& name, engine::Vec3 at) -> engine::Transform* {
+        engine::GameObject& o = engine::GameObject::Create(name + " " + std::to_string(++points), &table.transform());
+        o.transform().setLocalPosition(at);
+        return &o.transform();
+    };
+    // The doors and the walk after them are shared by every seat's path.
+    std::vector<engine::Waypoint> common{{point("PintuLuar", plan.leftOutside), "", ""},
+                                         {point("PintuDalam", plan.leftInside), "", ""}};
+    seats.pintuLangkah = 2;
+    seats.pintuKanan = {{point("PintuKananLuar", plan.rightOutside), "", ""},
+                        {point("PintuKananDalam", plan.rightInside), "", ""}};
+    for (const engine::Vec3& a : plan.aisle) common.push_back({point("Lorong", a), "", ""});
+    std::vector<engine::Waypoint>* paths[] = {&seats.waypoint1, &seats.waypoint2, &seats.waypoint3, &seats.waypoint4,
+                                              &seats.waypoint5, &seats.waypoint6, &seats.waypoint7, &seats.waypoint8,
+                                              &seats.waypoint9, &seats.waypoint10};
+    for (std::size_t k = 0; k < plan.seats.size() && k < std::size(paths); ++k) {
+        const SeatPlan::Seat& s = plan.seats[k];
+        std::vector<engine::Waypoint> walk = common;
+        walk.push_back({point("Menuju", s.approach), "", ""});
+        engine::Transform* seat = point("Kursi", s.at);
+        seat->gameObject().setName("Kursi" + std::to_string(k + 1));
+        seat->setLocalRotation(engine::Euler(0, s.heading, 0));
+        walk.push_back({seat, "Sit", ""});
+        *paths[k] = std::move(walk);
+    }
+    passengerPoint_ = &engine::GameObject::Create("PenumpangPoint", &body_->transform());
+}
+
+void VehicleRig::CargoHold(engine::Vec3 at) {
+    cargoPoint_ = &engine::GameObject::Create("BarangPoint", &body_->transform());
+    cargoPoint_->transform().setLocalPosition(at);
+    BuildCargo(assets_, "Muatan", &cargoPoint_->transform(), CargoKind::Placeholder);
 }
 
 }  // namespace world

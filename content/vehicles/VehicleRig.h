@@ -90,6 +90,27 @@ struct WiperMount {
     float bladeLength = 0;
 };
 
+// Where the passengers walk and sit, body frame: the kerb-side (left) door's approach, the
+// right door's (boarding under keep-right traffic), walk points every passenger passes after
+// the door (stairs, the aisle's start) and up to ten seats. A seat is the figure's place
+// when seated (its feet, the hips over the cushion) and its facing, reached from `approach`
+// in the aisle beside it.
+struct SeatPlan {
+    engine::Vec3 leftOutside{0}, leftInside{0};
+    engine::Vec3 rightOutside{0}, rightInside{0};
+    std::vector<engine::Vec3> aisle;
+    struct Seat {
+        engine::Vec3 approach;
+        engine::Vec3 at;
+        float heading;   // degrees about y from facing +z
+    };
+    std::vector<Seat> seats;
+};
+
+// A seated figure's feet stand this far below the top of the cushion (its hips at knee
+// height, about 0.45 m for a grown-up).
+constexpr float kSeatedFeetBelowCushion = 0.45f;
+
 class VehicleRig {
 public:
     // `settings` is the vehicle's tuning table: the dynamics carry it, the wheels and the
@@ -148,6 +169,11 @@ public:
     void MirrorSet(const std::vector<engine::Vec3>& glassCentres, engine::Vec2 glassSize);
     // The exterior mirrors: their housings and arms ("Spion", always shown) and the glasses.
     void Mirrors(MeshBuilder& housings, const std::vector<engine::Vec3>& glassCentres, engine::Vec2 glassSize);
+    // The seat table (the part tagged "Waypoint" with one walking path per seat, the seat's
+    // waypoint making the figure sit) and the passengers' pickup point "PenumpangPoint".
+    void Seats(const SeatPlan& plan);
+    // The cargo place "BarangPoint" at `at` (body frame) holding its placeholder load.
+    void CargoHold(engine::Vec3 at);
     // Engine and brake sound sources.
     void Sounds(engine::Vec3 engine);
 
@@ -182,6 +208,8 @@ private:
     int meshes_ = 0;
     engine::SoundSource* engineSource_ = nullptr;
     engine::SoundSource* brakeSource_ = nullptr;
+    engine::GameObject* passengerPoint_ = nullptr;
+    engine::GameObject* cargoPoint_ = nullptr;
 };
 
 }  // namespace world

@@ -332,6 +332,16 @@ bool Minibus(Assets& assets, const VehicleMaterials& mats) {
                 Bumpers(hw, zR, 0.34f, 0.58f, -1),
                 Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1}})),
                 Spoilers(hw, 1.92f, zR, 1.3f));
+    // Passengers: in by the sliding door on the left, four on the left bench and five on the
+    // right facing across, one beside the driver.
+    {
+        constexpr float floor = 0.38f, bench = 0.77f - kSeatedFeetBelowCushion;
+        SeatPlan plan{{-1.4f, 0, 0}, {-0.45f, floor, 0}, {1.4f, 0, 1.2f}, {0.25f, floor, 0.3f}, {{0, floor, -0.2f}}, {}};
+        plan.seats.push_back({{-0.15f, floor, 0.55f}, {-0.3f, 1.07f - kSeatedFeetBelowCushion, 0.88f}, 0});
+        for (float z : {-0.3f, -0.65f, -1.0f, -1.35f, -1.7f}) plan.seats.push_back({{0.1f, floor, z}, {0.64f, bench, z}, -90});
+        for (float z : {-0.9f, -1.25f, -1.6f, -0.55f}) plan.seats.push_back({{-0.1f, floor, z}, {-0.64f, bench, z}, 90});
+        rig.Seats(plan);
+    }
     return rig.Finish({0, 1.14f, 0}, {2 * hw, 1.56f, 4.1f}, 7.5f, 2.8f);
 }
 
@@ -483,6 +493,14 @@ bool CityBus(Assets& assets, const VehicleMaterials& mats) {
                 Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
                                                     {frontDoor.z0, frontDoor.z1}, {midDoor.z0, midDoor.z1}})),
                 Spoilers(hw, roof, zR, 5.75f));
+    // Passengers: in by the front door, up the aisle to the forward rows of both sides.
+    {
+        constexpr float floor = 0.42f, cushion = 0.94f - kSeatedFeetBelowCushion;
+        SeatPlan plan{{-2.0f, 0, 5.1f}, {-0.8f, floor, 5.1f}, {2.0f, 0, 5.0f}, {0.3f, floor, 4.2f}, {{-0.1f, floor, 4.1f}}, {}};
+        for (float z : {3.2f, 2.35f, 1.5f, 0.65f, -0.2f}) plan.seats.push_back({{0.05f, floor, z}, {0.72f, cushion, z - 0.12f}, 0});
+        for (float z : {3.2f, 2.35f, 1.5f, -1.9f, -2.75f}) plan.seats.push_back({{-0.05f, floor, z}, {-0.72f, cushion, z - 0.12f}, 0});
+        rig.Seats(plan);
+    }
     return rig.Finish({0, 1.75f, 0}, {2 * hw, 2.78f, 12.1f}, 15, 4.5f, &leaves[0]->transform(), &leaves[1]->transform());
 }
 
@@ -641,6 +659,19 @@ bool Coach(Assets& assets, const VehicleMaterials& mats) {
                 Skirts(hw, bottom, SillRuns(zR, zF, {{arches[1].z0, arches[1].z1}, {arches[0].z0, arches[0].z1},
                                                     {frontDoor.z0, frontDoor.z1}})),
                 Spoilers(hw, roof, zR, 5.7f));
+    // Passengers: in by the front door, up the steps to the deck and the forward rows; the
+    // luggage bay carries the cargo.
+    {
+        constexpr float deck = 1.35f, cushion = 1.9f - kSeatedFeetBelowCushion;
+        SeatPlan plan{{-2.0f, 0, 5.5f}, {-0.85f, 0.45f, 5.5f}, {2.0f, 0, 5.4f}, {0.3f, 0.45f, 5.4f},
+                      {{-0.2f, 0.9f, 4.95f}, {0, deck, 4.3f}}, {}};
+        for (float z : {3.4f, 2.5f, 1.6f, 0.7f, -0.2f}) {
+            plan.seats.push_back({{-0.05f, deck, z}, {-0.62f, cushion, z - 0.12f}, 0});
+            plan.seats.push_back({{0.05f, deck, z}, {0.62f, cushion, z - 0.12f}, 0});
+        }
+        rig.Seats(plan);
+        rig.CargoHold({0, 0.46f, 0.75f});
+    }
     return rig.Finish({0, 1.99f, 0}, {2 * hw, 3.22f, 12.6f}, 16, 5);
 }
 
@@ -779,6 +810,15 @@ bool LightTruck(Assets& assets, const VehicleMaterials& mats) {
                 Bumpers(0.95f, zR, 0.48f, 0.66f, -1),
                 Skirts(boxHw, boxBottom, {{axleR + r + 0.15f, 1.0f}, {zR + 0.05f, axleR - r - 0.15f}}),
                 Spoilers(hw, cabRoof, 1.3f, 2.68f));
+    // Two passengers on the cab's bench beside the driver; the box carries the cargo.
+    {
+        constexpr float floor = 0.66f, cushion = 1.17f - kSeatedFeetBelowCushion;
+        SeatPlan plan{{-1.6f, 0, 2.0f}, {-0.75f, floor, 2.0f}, {1.6f, 0, 2.0f}, {0.2f, floor, 2.1f}, {}, {}};
+        plan.seats.push_back({{-0.5f, floor, 2.15f}, {-0.52f, cushion, 1.73f}, 0});
+        plan.seats.push_back({{-0.2f, floor, 2.15f}, {-0.18f, cushion, 1.73f}, 0});
+        rig.Seats(plan);
+        rig.CargoHold({0, boxBottom + 0.02f, -1.2f});
+    }
     return rig.Finish({0, 1.8f, 0.025f}, {2 * boxHw, 2.5f, 6.05f}, 10, 3.8f);
 }
 

@@ -39,6 +39,8 @@
 #include "traffic/TrafficManager.h"
 #include "traffic/TrafficPath.h"
 #include "traffic/TrafficPoint.h"
+#include "trips/PenumpangMover.h"
+#include "trips/WaypointMover.h"
 
 #include <gtest/gtest.h>
 
@@ -750,3 +752,41 @@ TEST(TileWriter, ABadRoadMapStopsTheTileAndNamesTheCell) {
 }
 
 }  // namespace
+
+// Every bus stop holds its waiting group as its child 1 beside the marker (child 0), the
+// passengers standing still until they board; every cargo yard holds its goods as child 1.
+TEST_F(Tiles, EveryStopHasItsWaitingGroupAndEveryYardItsGoods) {
+    int stops = 0, yards = 0;
+    for (int tile = 1; tile <= world::kTiles; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        Load(tile);
+        const engine::Scene* scene = engine::SceneManager::GetScene("Terrain " + std::to_string(tile));
+        ASSERT_NE(scene, nullptr);
+        ForEachObject(*scene, [&](GameObject& o) {
+            if (!o.CompareTag("Penumpang") && !o.CompareTag("Pickup")) return;
+            SCOPED_TRACE(o.name());
+            engine::Transform* place = o.transform().parent();
+            ASSERT_NE(place, nullptr);
+            ASSERT_GE(place->childCount(), 2);
+            EXPECT_EQ(place->GetChild(0), &o.transform());
+            engine::Transform* offer = place->GetChild(1);
+            if (o.CompareTag("Pickup")) {
+                ++yards;
+                EXPECT_NE(offer->gameObject().GetComponent<engine::MeshRenderer>(), nullptr);
+                return;
+            }
+            ++stops;
+            EXPECT_GE(offer->childCount(), 1);
+            for (engine::Transform* figure : offer->children()) {
+                auto* walker = figure->gameObject().GetComponent<WaypointMover>();
+                ASSERT_NE(walker, nullptr);
+                EXPECT_TRUE(walker->penumpang);
+                EXPECT_FALSE(walker->enabled());
+                EXPECT_NE(figure->gameObject().GetComponent<PenumpangMover>(), nullptr);
+            }
+        });
+        Unload(tile);
+    }
+    EXPECT_GT(stops, 8);
+    EXPECT_GT(yards, 0);
+}

@@ -405,7 +405,8 @@ TEST(TrafficPassengers, SittingLowersTheHipsToSeatHeightWithTheThighsForwardAndT
     ASSERT_NE(knee, nullptr);
     const float standingHip = hip->position().y;
 
-    figure.GetComponent<engine::AnimationController>()->Play("sit");
+    // As a seat's waypoint sits it (the animation driver holds the pose it starts).
+    figure.SendMessage("Sit");
     world.RunSeconds(1.0);
     EXPECT_NEAR(hip->position().y, 0.28f * look.height, 0.02f) << "hips at seat height";
     EXPECT_LT(hip->position().y, standingHip - 0.3f);

@@ -10,6 +10,9 @@
 #include "content/common/WorldPlan.h"
 #include "content/sounds/Sounds.h"
 #include "content/vehicles/Vehicles.h"
+#include "trips/PenumpangManager.h"
+#include "trips/PickupManager.h"
+#include "trips/WaypointManager.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
@@ -459,3 +462,55 @@ TEST(Vehicles, EachRendersWithEveryMaterialInPlace) {
         engine::DestroyNow(&car);
     }
 }
+
+// Where the passengers sit and the cargo rides: a seat table on a part tagged "Waypoint",
+// each seat's path from outside the kerb-side (left) door to a seat inside the body that
+// makes the figure sit; the right door's approach for keep-right traffic; the cargo place
+// with its placeholder load on the vehicles that carry cargo.
+TEST(Vehicles, EachSeatsItsPassengersInsideAndTheCargoVehiclesHoldALoad) {
+    test::World world;
+    WriteAll(world);
+    const struct {
+        const char* name;
+        int seats;
+        bool cargo;
+    } kSeating[] = {{"Minibus", 10, false}, {"CityBus", 10, false}, {"Coach", 10, true}, {"LightTruck", 2, true}};
+    for (const auto& c : kSeating) {
+        SCOPED_TRACE(c.name);
+        GameObject* t = engine::Resources::LoadTemplate(std::string("Vehicles/") + c.name);
+        ASSERT_NE(t, nullptr);
+        GameObject& v = engine::Instantiate(*t, {}, engine::Quat(1, 0, 0, 0));
+        const engine::Bounds body = v.GetComponent<engine::BoxCollider>()->bounds();
+        const auto inside = [&](Vec3 p) {
+            return p.x > body.min().x && p.x < body.max().x && p.z > body.min().z && p.z < body.max().z;
+        };
+        WaypointManager* seats = nullptr;
+        for (auto* m : v.GetComponentsInChildren<WaypointManager>(true)) seats = m;
+        ASSERT_NE(seats, nullptr);
+        EXPECT_TRUE(seats->gameObject().CompareTag("Waypoint"));
+        EXPECT_EQ(seats->FreeSeats(), c.seats);
+        ASSERT_EQ(seats->pintuKanan.size(), 2u);
+        EXPECT_GT(seats->pintuKanan[0].point->position().x, body.max().x) << "the right door's approach starts outside";
+        for (int seat = 1; seat <= c.seats; ++seat) {
+            SCOPED_TRACE("seat " + std::to_string(seat));
+            const auto& path = *seats->Path(seat);
+            ASSERT_GE(path.size(), 3u);
+            EXPECT_LT(path.front().point->position().x, body.min().x) << "the walk starts outside the left door";
+            EXPECT_TRUE(inside(path.back().point->position()));
+            EXPECT_EQ(path.back().onArrive, "Sit");
+            for (std::size_t k = static_cast<std::size_t>(seats->pintuLangkah); k < path.size(); ++k) EXPECT_TRUE(inside(path[k].point->position()));
+        }
+        const auto* passengers = v.GetComponent<PenumpangManager>();
+        ASSERT_NE(passengers->pickupPoint, nullptr);
+        EXPECT_TRUE(passengers->pickupPoint->transform().IsChildOf(v.transform()));
+        const auto* cargo = v.GetComponent<PickupManager>();
+        if (!c.cargo) {
+            EXPECT_EQ(cargo->pickupPoint, nullptr);
+            continue;
+        }
+        ASSERT_NE(cargo->pickupPoint, nullptr);
+        EXPECT_EQ(cargo->pickupPoint->transform().childCount(), 1) << "the placeholder load";
+        EXPECT_TRUE(inside(cargo->pickupPoint->transform().position()));
+    }
+}
+
