@@ -33,6 +33,7 @@ void GameManager::OnCreate() {
     CreateStartTile();       // tile_streaming.cpp: needs the origin point
     CreateDestination();     // drive_start.cpp: destination, finish marker, passengers
     CreateVehicle();         // drive_start.cpp
+    CreateStartHold();       // tile_streaming.cpp: the vehicle still until its tile is in
     ApplyChoices();          // drive_start.cpp: frame rate, steering panel, graphics, traffic
 }
 

@@ -415,6 +415,11 @@ private:
     void TileStreamingFrame();    // frame: the tile names the detector recorded
     bool tileChange_ = false;        // LoadNewMap .. the end of LoadSceneSpawn
     bool loadingNeighbour_ = false;  // LoadSceneSpawn running
+    // The vehicle held still (kinematic) while the start tile, and so the road under it, loads:
+    // from creation (once the vehicle is made) until LoadSceneAwal has the tile.
+    void CreateStartHold();
+    void HoldAtOrigin(bool hold);
+    bool holdingAtOrigin_ = false;
 
     // ---- doors (doors.cpp) ----
     void StartDoors();   // start: the vehicle's doors and their closed poses

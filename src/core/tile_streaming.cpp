@@ -124,6 +124,21 @@ void GameManager::ReflectTileStreaming(engine::Reflector<GameManager>& r) {
 
 void GameManager::CreateLoadingScreen() { engine::Show(CanvasLoading, true); }
 
+void GameManager::CreateStartHold() {
+    if (async && !async->isDone()) HoldAtOrigin(true);
+}
+
+void GameManager::HoldAtOrigin(bool hold) {
+    engine::RigidBody* body = player ? player->GetComponent<engine::RigidBody>() : nullptr;
+    if (!body || hold == holdingAtOrigin_) return;
+    holdingAtOrigin_ = hold;
+    body->setIsKinematic(hold);
+    if (!hold) {
+        body->setVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+    }
+}
+
 void GameManager::CreateStartTile() {
     if (!Spawnpoint) {
         engine::Log::Error("GameManager: no origin spawn point (origin \"{}\"): no tile is loaded",
@@ -153,9 +168,14 @@ engine::Routine GameManager::LoadSceneAwal(std::string terrain) {
         // screen still goes, so the drive is not stuck behind it.
         while (async && !async->isDone()) {
             if (loadingBar) loadingBar->fillAmount = async->progress();
+            // The road under the vehicle comes with the tile: until then the vehicle is held
+            // where it was made, or on a slow machine it falls through where the ground will
+            // be and the ground, arriving, throws it out.
+            HoldAtOrigin(true);
             co_await engine::Wait::NextFrame();
         }
     }
+    HoldAtOrigin(false);
     // By the start tile's number, as the tile rule of creation found it.
     TakeTeleportData(*this, DataObjectOf("Terrain " + std::to_string(static_cast<long long>(posisiX))));
     if (loadingBar) loadingBar->fillAmount = 0;

@@ -285,6 +285,36 @@ TEST(TileStreaming, TheSensorNamesTheEntryPointAndTheTrafficSideTheLaneOffset) {
     }
 }
 
+TEST(TileStreaming, TheVehicleIsHeldAtTheOriginUntilTheStartTileAndItsRoadHaveLoaded) {
+    // The road comes with the tile: a vehicle left to gravity while the tile loads falls
+    // through where the ground will be (on a slow machine, metres).
+    test::World world;
+    StartIn(2);
+    json car = CarTemplate();
+    car["objects"][0]["components"][0]["fields"]["useGravity"] = true;
+    world.WriteScene("Menu", Empty("MenuRoot"));
+    world.WriteTemplate("Markers/TestBlocker", BlockerTemplate());
+    Drive d(world);
+    d.Tiles(8, TileScene)
+        .Spawns(8, [](int city) { return Vec3(West(city) + 1500.0f, 0.5f, 0); }, 90.0f)
+        .Vehicles({{"TestCar", car}})
+        .Finish()
+        .LoadingScreen()
+        .TileDialog();
+    d.Start();
+    ASSERT_NE(d.body(), nullptr);
+    const Vec3 origin = d.gm->player->transform().position();
+    int loadingFrames = 0;
+    while (d.loading->activeSelf() && loadingFrames < 300) {
+        ++loadingFrames;
+        EXPECT_TRUE(d.body()->isKinematic()) << "frame " << loadingFrames;
+        world.RunFrames(1);
+    }
+    EXPECT_GT(loadingFrames, 0);
+    EXPECT_LT(glm::distance(d.gm->player->transform().position(), origin), 1e-4f) << "it moved while the tile loaded";
+    EXPECT_FALSE(d.body()->isKinematic()) << "still held once the tile is in";
+}
+
 TEST(TileStreaming, AStartTileAlreadyLoadedIsNotLoadedAgainAndTheLoadingScreenGoesAtOnce) {
     test::World world;
     StartIn(3);
