@@ -104,11 +104,14 @@ void Autopilot::OnFrame() {
         GameInput::accelAmount = 0;
         GameInput::steerAmount = 0;
         GameInput::brakeAmount = 1;
-        if (std::abs(v) < 0.3f) {
-            arrived = true;
-            driving = false;
-        }
         holding_ = true;
+        if (std::abs(v) < 0.3f) {
+            // Parked, as a player leaves it at a stop: P holds it, and every target is let
+            // go so the next control (a key, a button, the next route) starts from nothing.
+            arrived = true;
+            if (transmisi) transmisi->buttonP();
+            Stop();
+        }
         return;
     }
 

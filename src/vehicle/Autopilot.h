@@ -12,7 +12,8 @@
 // steering at a point a little ahead on that line, so it holds the line between two lane
 // points instead of cutting across. It drives only while `controls` (the driving controls)
 // show: where the game takes the controls away (the finish, an empty tank, a tile change)
-// it lets go, as a player's fingers would. It selects D when it starts.
+// it lets go, as a player's fingers would. It selects D when it starts, and P once it has
+// stopped at the last point, letting go of every target.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
