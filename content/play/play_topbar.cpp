@@ -33,6 +33,11 @@ void WriteTopBar(GameObject& hud, GameObject& controller, GameObject& cameraObje
     ui::Label(ui::At("Caption", pay, {0, 48}, {130, 34}), "Gaji", 20, TextAlignment::MiddleLeft, false);
     gm.gaji = &ui::Label(ui::At("Amount", pay, {0, 8}, {130, 42}), "0", 30, TextAlignment::MiddleLeft, true, "Text");
 
+    // The rescue teleport, hanging under the last camera key: it opens the choice of paying
+    // or watching an ad.
+    ui::KeyButton("TombolPanelTeleport", top, {1180, -98}, {88, 88}, pics.key, "Derek", 20, &controller,
+                  "GameManager.TombolPanelTeleport");
+
     // Camera keys, left to right: driver's seat, chase, orbit, next mode; the last ends 12
     // pixels from the right edge.
     const struct {
