@@ -8,7 +8,6 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -129,9 +128,8 @@ GameObject& BuildFerry(Props& props, GameObject& berth, GameObject& paths, Vec3 
         SolidPart(ferry, "Lambung", {s * (kHalfWidth - kCasing * 0.5f), kCasingHeight * 0.5f, 0},
                   {kCasing, kCasingHeight, FerryPlan::kLength - 2.0f});
     }
-    auto& body = ferry.AddComponent<engine::RigidBody>();
-    body.setMass(800000.0f);
-    body.setIsKinematic(true);
+    // No body of its own: its colliders are static ones that the ferry moves (a body's
+    // trigger markers would ride it as part of the body, and the markers move on their own).
 
     // The marker over the middle of the deck, apart from both door triggers.
     GameObject& marker = Marker(ferry, "Kapal", "Kapal", {0, 2.0f, 0}, {FerryPlan::kLane, 4.0f, 14.0f});

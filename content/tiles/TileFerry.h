@@ -1,7 +1,7 @@
 // The ferry of the strait in tile 7 ("Kapal"): a double-ended ship that lies at the west
 // harbour's berth "Dermaga Kapal" and shuttles to the east harbour and back (KapalWalk).
 //
-//   "Kapal"                 ferry root: kinematic RigidBody, WaypointFollower (off until the
+//   "Kapal"                 ferry root: static colliders it moves, WaypointFollower (off until the
 //                           ferry button), KapalWalk; deck and side casings with box colliders
 //     "Kapal"               the marker (tag "Kapal") over the middle of the deck
 //     "Pintu Timur"         ramp door groups at the +z (east) and −z (west) ends; each: child 0

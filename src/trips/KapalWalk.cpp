@@ -52,8 +52,7 @@ engine::Vec3 KapalWalk::Berth(bool east) const {
 
 void KapalWalk::OnStart() {
     player = engine::FindWithTag("Player");
-    if (!palangBarat) palangBarat = engine::FindByName("Palang Dermaga Barat");
-    if (!palangTimur) palangTimur = engine::FindByName("Palang Dermaga Timur");
+    FindBarriers();
     doorTriggerHome_.clear();
     for (engine::GameObject* group : pintu) {
         engine::Transform* trigger = group ? group->transform().GetChild(0) : nullptr;
@@ -61,6 +60,14 @@ void KapalWalk::OnStart() {
     }
     if (auto* follower = Follower()) follower->setEnabled(false);
     ShowBarriers();
+}
+
+void KapalWalk::FindBarriers() {
+    // The barriers stand in the tile's last root, which may come in a few frames after the
+    // ferry while the tile loads.
+    if (!palangBarat) palangBarat = engine::FindByName("Palang Dermaga Barat");
+    if (!palangTimur) palangTimur = engine::FindByName("Palang Dermaga Timur");
+    if (palangBarat && palangTimur) barrierSearch_ = 0;
 }
 
 void KapalWalk::MarkerAway(bool away) {
@@ -131,6 +138,11 @@ void KapalWalk::OnFrame() {
     if (carried_ && !engine::Object::IsAlive(carried_)) carried_ = nullptr;
     if (player && !engine::Object::IsAlive(player)) player = nullptr;
     if (!player) player = engine::FindWithTag("Player");
+    if (barrierSearch_ > 0 && (!palangBarat || !palangTimur)) {
+        --barrierSearch_;
+        FindBarriers();
+        ShowBarriers();
+    }
     if (carried_) {
         // Carried, not driven: the controls rest until the far berth.
         GameInput::Release();

@@ -69,9 +69,11 @@ private:
     void CloseDoors();
     void ShowBarriers();
     void MarkerAway(bool away);
+    void FindBarriers();
 
     bool sailing_ = false;
     bool markerAway_ = false;
+    int barrierSearch_ = 600;   // frames left to look for the barriers by name
     engine::GameObject* carried_ = nullptr;
     std::vector<engine::Vec3> doorTriggerHome_;   // local positions of the door triggers
 };
