@@ -24,7 +24,7 @@ void WriteDialogs(std::vector<const GameObject*>& roots, GameObject& controller,
                   "GameManager.TombolFinishYes");
     auto& finish = gm.PanelFinish->AddComponent<FinishManager>();
     finish.gameManager = &gm;
-    finish.gaji = &ui::Label(ui::At("Gaji", *card, {0, 124}, {720, 56}), "0", 44, engine::TextAlignment::MiddleCenter, true,
+    finish.gaji = &ui::Label(ui::At("Gaji", *card, {0, 114}, {720, 46}), "0", 40, engine::TextAlignment::MiddleCenter, true,
                              "Text");
     // The rescue teleport's choice, opened from the top bar.
     gm.PanelTeleport = &ui::Card("PanelTeleport", dialogs, {720, 320}, "Derek ke titik aman",
