@@ -118,10 +118,14 @@ TEST(FinishPay, TheFirstButtonLatchesAndEveryLaterOneIsIgnored) {
         t.gm().TombolFinishNo();
         t.gm().TombolFinishYes();
         t.gm().GrantTriplePay();
-        world.RunSeconds(0.5);   // inside the fade
-        t.gm().TombolFinishNo();
-        EXPECT_EQ(Stored(), after);
         EXPECT_FALSE(t.gm().WarningConnection->activeSelf()) << "the ad button still acted";
+        if (c.paid == 1) {
+            // Taking the pay fades for a second before the menu replaces the drive.
+            world.RunSeconds(0.5);
+            t.gm().TombolFinishNo();
+            t.gm().GrantTriplePay();
+        }
+        EXPECT_EQ(Stored(), after);
     }
 }
 
