@@ -172,6 +172,11 @@ void ContextButtons(GameObject& controls, GameObject& controller, GameManager& g
     gm.ButtonFuel = &ui::KeyButton("ButtonFuel", context, {146, 0}, {130, 88}, pics.key, "Isi BBM", 24, &controller,
                                    "GameManager.TombolIsiBBM");
     for (GameObject* b : {gm.ButtonBukaPintu, gm.ButtonPickup, gm.ButtonKapal, gm.ButtonFuel}) b->SetActive(false);
+    // The ferry's ramp door, beside the ferry key in the cargo key's place (no harbour has a
+    // cargo point): shown while the vehicle stands at the door.
+    gm.ButtonPintuKapal = &ui::KeyButton("ButtonPintuKapal", context, {146, 104}, {130, 88}, pics.key, "Pintu", 26,
+                                         &controller, "GameManager.TombolPintuKapal");
+    gm.ButtonPintuKapal->SetActive(false);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "content/play/play_parts.h"
 #include "core/GameManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "trips/FinishManager.h"
 
 using engine::GameObject;
 
@@ -20,6 +22,19 @@ void WriteDialogs(std::vector<const GameObject*>& roots, GameObject& controller,
                   "GameManager.TombolFinishNo");
     ui::KeyButton("TombolFinishYes", *card, {380, 24}, {280, 88}, pics.key, "Gaji \u00D73", 28, &controller,
                   "GameManager.TombolFinishYes");
+    auto& finish = gm.PanelFinish->AddComponent<FinishManager>();
+    finish.gameManager = &gm;
+    finish.gaji = &ui::Label(ui::At("Gaji", *card, {0, 114}, {720, 46}), "0", 40, engine::TextAlignment::MiddleCenter, true,
+                             "Text");
+    // The rescue teleport's choice, opened from the top bar.
+    gm.PanelTeleport = &ui::Card("PanelTeleport", dialogs, {720, 320}, "Derek ke titik aman",
+                                 "Pindahkan kendaraan ke titik aman wilayah ini.", card);
+    ui::KeyButton("TombolBayarTeleport", *card, {30, 24}, {210, 88}, pics.key, "Bayar 200", 26, &controller,
+                  "GameManager.teleportPlayerPay");
+    ui::KeyButton("TombolIklanTeleport", *card, {255, 24}, {210, 88}, pics.key, "Tonton iklan", 24, &controller,
+                  "GameManager.TombolTeleport");
+    ui::KeyButton("TombolBatalTeleport", *card, {480, 24}, {210, 88}, pics.key, "Batal", 26, &controller,
+                  "GameManager.TombolPanelTeleport");
     gm.Shop = &ui::Card("Shop", dialogs, {640, 300}, "Uang tidak cukup", "Selesaikan perjalanan untuk menambah uang.", card);
     gm.WarningConnection = &ui::Card("WarningConnection", dialogs, {640, 300}, "Tidak ada iklan",
                                      "Periksa sambungan internet lalu coba lagi.", card);

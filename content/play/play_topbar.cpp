@@ -1,4 +1,4 @@
-// The top bar of the driving HUD: home and hide-controls keys on the left, the route (origin
+// The top bar of the driving HUD: home, hide-controls and teleport keys on the left, the route (origin
 // → destination), the wallet and the trip pay, and the four camera keys on the right.
 #include "content/common/UiKit.h"
 #include "content/play/play_parts.h"
@@ -20,11 +20,11 @@ void WriteTopBar(GameObject& hud, GameObject& controller, GameObject& cameraObje
     ui::KeyButton("TombolSembunyi", top, {112, 10}, {88, 88}, pics.key, "Sembunyi", 14, &controller,
                   "GameManager.SembunyiKontrol");
 
-    GameObject& route = ui::At("Route", top, {212, 10}, {340, 88});
-    gm.Origin = &ui::Label(ui::At("Origin", route, {0, 0}, {150, 88}), "", 28, TextAlignment::MiddleRight, true, "Text");
-    ui::Label(ui::At("Arrow", route, {150, 0}, {40, 88}), "\u2192", 30);
+    GameObject& route = ui::At("Route", top, {308, 10}, {246, 88});
+    gm.Origin = &ui::Label(ui::At("Origin", route, {0, 0}, {108, 88}), "", 22, TextAlignment::MiddleRight, true, "Text");
+    ui::Label(ui::At("Arrow", route, {108, 0}, {30, 88}), "\u2192", 26);
     gm.Destination =
-        &ui::Label(ui::At("Destination", route, {190, 0}, {150, 88}), "", 28, TextAlignment::MiddleLeft, true, "Text");
+        &ui::Label(ui::At("Destination", route, {138, 0}, {108, 88}), "", 22, TextAlignment::MiddleLeft, true, "Text");
 
     GameObject& wallet = ui::At("Wallet", top, {560, 10}, {170, 88});
     ui::Label(ui::At("Caption", wallet, {0, 48}, {170, 34}), "Uang", 20, TextAlignment::MiddleLeft, false);
@@ -32,6 +32,10 @@ void WriteTopBar(GameObject& hud, GameObject& controller, GameObject& cameraObje
     GameObject& pay = ui::At("Pay", top, {740, 10}, {130, 88});
     ui::Label(ui::At("Caption", pay, {0, 48}, {130, 34}), "Gaji", 20, TextAlignment::MiddleLeft, false);
     gm.gaji = &ui::Label(ui::At("Amount", pay, {0, 8}, {130, 42}), "0", 30, TextAlignment::MiddleLeft, true, "Text");
+
+    // The rescue teleport ("derek": tow): it opens the choice of paying or watching an ad.
+    ui::KeyButton("TombolPanelTeleport", top, {212, 10}, {88, 88}, pics.key, "Derek", 20, &controller,
+                  "GameManager.TombolPanelTeleport");
 
     // Camera keys, left to right: driver's seat, chase, orbit, next mode; the last ends 12
     // pixels from the right edge.

@@ -119,6 +119,8 @@ public:
     // comes in at the origin under a "PELABUHAN" gantry; the terminal shed (x −27 … −11) and
     // a stack of containers (x 11 … 24) leave the middle of the deck free to the ramp.
     engine::GameObject& Harbour(engine::GameObject& parent, engine::Vec3 position, float heading);
+    // Where a harbour's ramp ends, in its frame: this far along +z, this far below the deck.
+    static constexpr float kHarbourRampEnd = 44.0f, kHarbourRampDrop = 1.5f;
     // The barrier at a closed end of the world: striped concrete blocks across a road, 20 m
     // wide, with a box collider.
     // Centred on the origin along x, facing +z (the way a driver arrives), 2.3 m tall.

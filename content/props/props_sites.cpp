@@ -106,7 +106,7 @@ void MakePetrolStation(MeshBuilder& b) {
 
 // Harbour, origin at the middle of the landward edge on the deck.
 constexpr float kQuayHalf = 30.0f, kQuayDepth = 30.0f, kQuayWall = 6.0f;
-constexpr float kRampHalf = 4.0f, kRampLength = 14.0f, kRampDrop = 1.5f;
+constexpr float kRampHalf = 4.0f, kRampLength = Props::kHarbourRampEnd - kQuayDepth, kRampDrop = Props::kHarbourRampDrop;
 
 float RampPitch() { return std::atan2(kRampDrop, kRampLength) * engine::kRadToDeg; }
 

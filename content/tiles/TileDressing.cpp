@@ -6,6 +6,7 @@
 #include "content/figures/Figures.h"
 #include "content/props/Cargo.h"
 #include "content/props/Props.h"
+#include "content/tiles/TileFerry.h"
 #include "content/tiles/TilePlan.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
@@ -303,11 +304,22 @@ void TileDressing::BuildSites(TileGround& ground, GameObject& root) {
         GameObject& harbour = props_.Harbour(root, s.origin, s.heading);
         const bool west = s.heading == 90.0f;
         harbour.setName(west ? "Pelabuhan Barat" : "Pelabuhan Timur");
-        const float dir = west ? 1.0f : -1.0f;
-        GameObject& berth = Child(root, west ? "Dermaga Kapal" : "Dermaga Kapal Timur", {s.origin.x + dir * 60.0f, kSeaLevel, s.origin.z});
+        // The top of each harbour ramp's far end, where the ferry's ramp door lands.
+        const auto rampEnd = [](const Site& h) {
+            const float dir = h.heading == 90.0f ? 1.0f : -1.0f;
+            return Vec3{h.origin.x + dir * Props::kHarbourRampEnd, h.origin.y - Props::kHarbourRampDrop, h.origin.z};
+        };
+        const Vec3 here = rampEnd(s);
+        GameObject& berth = Child(root, west ? "Dermaga Kapal" : "Dermaga Kapal Timur", FerryBerth(here, !west));
         if (west) {
-            // Where the ferry lies for the crossing: a vehicle driving off the ramp meets it.
-            Marker(berth, "Kapal", "Kapal", {s.origin.x + dir * 60.0f, s.origin.y + 1.5f, s.origin.z}, {30, 4, 12});
+            // The ferry lies here; it crosses to the east harbour's berth and back.
+            const Site* far = nullptr;
+            for (const Site& o : sites_) {
+                if (o.kind == Site::Harbour && o.heading != s.heading) far = &o;
+            }
+            GameObject& paths = Child(root, "Jalur Kapal");
+            GameObject& ferry = BuildFerry(props_, berth, paths, here, far ? rampEnd(*far) : here);
+            places_.push_back({"Kapal", ferry.transform().Find("Kapal")->position()});
         } else {
             places_.push_back({"Ferry landing", berth.transform().position()});
         }

@@ -326,6 +326,7 @@ public:
     void TombolKapalMaju();   // ferry forward ("maju")
     // The ramp-door button: opens the ramp door the vehicle stands at.
     void TombolPintuKapal();  // ferry door ("pintu kapal")
+    engine::GameObject* ButtonPintuKapal = nullptr;   // shown while the vehicle stands at a ramp door
 
     // ---- fuel (trips/fuel_buttons.cpp) ------------------------------------------------------
     // The refuel button at a petrol station: a full tank for its price, or the Shop panel.
@@ -349,6 +350,11 @@ public:
 
     // Price of the paid rescue teleport.
     static constexpr int kTeleportPrice = 200;
+    engine::GameObject* PanelTeleport = nullptr;   // the teleport choice: pay or watch an ad
+    // The top bar's teleport button: shows the choice, or hides it again.
+    void TombolPanelTeleport();
+    // True once a finish button or the triple-pay reward has paid (the rest are ignored).
+    bool FinishTaken() const { return finishTaken_; }
 
     // ---- ads (ads/drive_ads.cpp) ------------------------------------------------------------
     // The ad requests of creation: a fresh interstitial, a fresh rewarded ad, and the

@@ -1,15 +1,29 @@
 // GameManager: the ferry. The frame step shows the ferry button while the vehicle stands at
-// a ferry and takes that ferry's path follower; the button sails it with the vehicle aboard,
-// the ramp-door button opens the ramp door the vehicle stands at.
+// a ferry and takes that ferry's path follower, and the ramp-door button while it stands at
+// a ramp door; the ferry button sails the ferry with the vehicle aboard, the ramp-door button
+// opens the ramp door the vehicle stands at.
 #include "core/GameManager.h"
 
+#include "engine/animation/AnimationController.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Show.h"
+#include "engine/scene/Transform.h"
 #include "engine/vehicles/WaypointFollower.h"
 #include "trips/KapalManager.h"
+#include "trips/KapalWalk.h"
+
+namespace {
+
+// A used marker goes this far down its own vertical axis, out of the vehicle's reach.
+constexpr float kMarkerDrop = 10.0f;
+
+}  // namespace
 
 void GameManager::ReflectFerry(engine::Reflector<GameManager>& r) {
     r.field("kapalManager", &GameManager::kapalManager);
+    r.field("ButtonPintuKapal", &GameManager::ButtonPintuKapal);
+    r.field("animPintu", &GameManager::animPintu);
     r.operation("TombolKapalMaju", &GameManager::TombolKapalMaju);
     r.operation("TombolPintuKapal", &GameManager::TombolPintuKapal);
 }
@@ -20,6 +34,9 @@ void GameManager::StartFerry() {
 
 void GameManager::FerryFrame() {
     if (!kapalManager) return;
+    // The door trigger may have gone with its tile while the vehicle stood in it.
+    if (kapalManager->PintuKapal && !engine::Object::IsAlive(kapalManager->PintuKapal)) kapalManager->PintuKapal = nullptr;
+    engine::Show(ButtonPintuKapal, kapalManager->PintuKapal != nullptr);
     KapalMaju = kapalManager->KapalMaju;
     engine::Show(ButtonKapal, KapalMaju);
     if (!KapalMaju) return;
@@ -28,6 +45,32 @@ void GameManager::FerryFrame() {
     waypointMover = Barang ? Barang->GetComponent<engine::WaypointFollower>() : nullptr;
 }
 
-void GameManager::TombolKapalMaju() {}
+void GameManager::TombolKapalMaju() {
+    if (!player || !Barang || !KapalMaju) return;
+    if (auto* walk = Barang->GetComponent<KapalWalk>()) {
+        // The ferry's own crossing: its marker, its path for the way it faces, the vehicle
+        // carried.
+        walk->Berangkat(player);
+        return;
+    }
+    // A ferry without a crossing of its own: the marker away, its follower on, the vehicle
+    // riding along as a child.
+    if (!waypointMover) return;
+    if (Tanda) Tanda->transform().Translate({0, -kMarkerDrop, 0});
+    waypointMover->setEnabled(true);
+    player->transform().SetParent(&Barang->transform(), true);
+}
 
-void GameManager::TombolPintuKapal() {}
+void GameManager::TombolPintuKapal() {
+    // Only the door the vehicle stands at: its trigger's group holds the door as child 1.
+    if (!kapalManager || !kapalManager->PintuKapal) return;
+    engine::GameObject* trigger = kapalManager->PintuKapal;
+    engine::Transform* group = trigger->transform().parent();
+    engine::Transform* door = group ? group->GetChild(1) : nullptr;
+    auto* anim = door ? door->gameObject().GetComponent<engine::AnimationController>() : nullptr;
+    if (!anim) return;
+    animPintu = anim;
+    // The trigger out of reach: the button goes until the ferry closes the door again.
+    trigger->transform().Translate({0, -kMarkerDrop, 0});
+    anim->Play("Buka");
+}

@@ -15,6 +15,7 @@
 #include "content/tiles/Streaming.h"
 #include "content/tiles/TileBorders.h"
 #include "content/tiles/TileEdges.h"
+#include "content/tiles/TileFerry.h"
 #include "content/tiles/TilePlan.h"
 #include "cameras/CameraController.h"
 #include "core/CityWords.h"
@@ -393,6 +394,8 @@ TEST(TileBorders, DrivingAtEveryBorderStopsAtItsWall) {
     const float road = world::MainRoadZ(), half = world::kTileSize * 0.5f;
     const float westQuay = world::TileWestX(world::kFerryTile) + world::kStraitWestX - world::kShoreWallInset - 1.0f;
     const float eastQuay = world::TileWestX(world::kFerryTile) + world::kStraitEastX + world::kShoreWallInset + 1.0f;
+    const float westDoor = world::TileWestX(world::kFerryTile) + world::kStraitWestX + world::Props::kHarbourRampEnd +
+                           world::FerryPlan::kGap - 0.25f;
     const struct {
         const char* what;
         int tile;
@@ -406,7 +409,10 @@ TEST(TileBorders, DrivingAtEveryBorderStopsAtItsWall) {
         {"the end of tile 1's east apron", 1, 3150.0f, KeepLeftLane(2, true), 90.0f, 3000.0f + world::kApronLength},
         {"the side of tile 1's east apron", 1, 3100.0f, road, 0.0f, road + world::kApronHalfWidth},
         {"the end of tile 2's west apron", 2, 2850.0f, KeepLeftLane(1, false), 270.0f, 3000.0f - world::kApronLength},
-        {"the strait's west quay, on the road", 7, westQuay - 50.0f, KeepLeftLane(7, true), 90.0f, westQuay},
+        // The ferry lies at the west quay when the drive starts there: the quay is open, and the
+        // ferry's raised ramp door (0.25 m thick, outside its hinge) is the wall.
+        {"the strait's west quay, on the road, to the berthed ferry's raised door", 7, westQuay - 50.0f, KeepLeftLane(7, true), 90.0f,
+         westDoor},
         {"the strait's west shore, off the road", 7, westQuay - 40.0f, road + 300.0f, 90.0f, westQuay},
         {"the strait's east quay, on the road", 7, eastQuay + 50.0f, KeepLeftLane(7, false), 270.0f, eastQuay},
         {"the world's east end, beside the road", 8, 23960.0f, road + 40.0f, 90.0f, 23999.0f},

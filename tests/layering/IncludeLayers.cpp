@@ -57,6 +57,8 @@ constexpr std::array kAllowed{
     // The GPS line leads to the destination city's spawn point (Spawn1..Spawn8) and ends at
     // the tile edge when that city lies in another tile (kTileWidth): both the controller's.
     Allowed{"src/navigation/GraphwayGPS.cpp", "core/GameManager.h"},
+    // The finish card shows the trip pay, which the drive controller holds (TotalGaji).
+    Allowed{"src/trips/FinishManager.cpp", "core/GameManager.h"},
     // The graph generator fills the tile's teleport record and clears the traffic around its
     // entry points, records that belong to the tile streaming.
     // The fuel-limit countdown ends by asking the drive controller for the rewarded
