@@ -60,8 +60,9 @@ TEST(WholeTrip, City1ToCity2BoardsRefuelsAndThePayReachesTheWalletAndTheStore) {
     EXPECT_EQ(wallet[0], 5000);
     EXPECT_EQ(wallet[1], 5000) << "boarding is not paid for";
     const int fill = wallet[1] - wallet[2];
-    EXPECT_GT(fill, 80) << "the tank was set to 60 of 150 before the station";
-    EXPECT_LT(fill, 100);
+    // The tank was set to 60 of 150 before the station; the way there burnt a little more.
+    EXPECT_GE(fill, 90);
+    EXPECT_LT(fill, 120);
     EXPECT_EQ(wallet[3], wallet[2]) << "the drive to the finish cost money";
     EXPECT_EQ(wallet[4], wallet[2] + 500) << "one city step pays 500";
     EXPECT_NE(out.str().find("[\"Menu\"]"), std::string::npos) << "the menu did not come back: " << out.str();
