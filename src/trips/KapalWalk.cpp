@@ -3,6 +3,8 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "vehicle/GameInput.h"
@@ -16,8 +18,11 @@ constexpr float kMarkerDrop = 10.0f;
 
 float Flat(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 
-void Release(engine::GameObject& vehicle) {
+// Off the deck: top-level again, back in the scene it came aboard from (a child of the ferry
+// it was in the tile's scene, and would go when the tile unloads), dynamic and standing.
+void Release(engine::GameObject& vehicle, const std::string& homeScene) {
     vehicle.transform().SetParent(nullptr, true);
+    if (engine::Scene* home = engine::SceneManager::GetScene(homeScene)) engine::MoveToScene(vehicle, *home);
     if (auto* body = vehicle.GetComponent<engine::RigidBody>()) {
         body->setIsKinematic(false);
         body->setVelocity({0, 0, 0});
@@ -113,6 +118,7 @@ bool KapalWalk::Berangkat(engine::GameObject* vehicle) {
             body->setAngularVelocity({0, 0, 0});
             body->setIsKinematic(true);
         }
+        homeScene_ = vehicle->scene() ? vehicle->scene()->name() : std::string();
         vehicle->transform().SetParent(&transform(), true);
         carried_ = vehicle;
     }
@@ -121,7 +127,7 @@ bool KapalWalk::Berangkat(engine::GameObject* vehicle) {
 }
 
 void KapalWalk::Lepas() {
-    if (carried_ && engine::Object::IsAlive(carried_)) Release(*carried_);
+    if (carried_ && engine::Object::IsAlive(carried_)) Release(*carried_, homeScene_);
     carried_ = nullptr;
 }
 

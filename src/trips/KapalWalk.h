@@ -20,6 +20,7 @@
 //
 // Frames: world metres; positions of the berths are the last waypoints of the two paths.
 #pragma once
+#include <string>
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -75,5 +76,6 @@ private:
     bool markerAway_ = false;
     int barrierSearch_ = 600;   // frames left to look for the barriers by name
     engine::GameObject* carried_ = nullptr;
+    std::string homeScene_;   // the scene the vehicle came aboard from
     std::vector<engine::Vec3> doorTriggerHome_;   // local positions of the door triggers
 };

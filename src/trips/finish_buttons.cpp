@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Show.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "trips/KapalWalk.h"
 #include "vehicle/SndPlayer.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kMenuScene = "Menu";
 
 // Off whatever carries the vehicle (a ferry's deck): top-level again, its body dynamic.
-void Detach(engine::GameObject& vehicle) {
+void Detach(engine::GameObject& vehicle, engine::Scene* driveScene) {
     engine::Transform* parent = vehicle.transform().parent();
     if (!parent) return;
     if (auto* ferry = parent->gameObject().GetComponent<KapalWalk>(); ferry && ferry->carried() == &vehicle) {
@@ -33,6 +34,8 @@ void Detach(engine::GameObject& vehicle) {
         return;
     }
     vehicle.transform().SetParent(nullptr, true);
+    // Back into the driving scene: a parent from a tile took it into the tile's scene.
+    if (driveScene) engine::MoveToScene(vehicle, *driveScene);
     if (auto* body = vehicle.GetComponent<engine::RigidBody>()) body->setIsKinematic(false);
 }
 
@@ -106,7 +109,7 @@ void GameManager::teleportPlayerPay() {
 
 bool GameManager::Teleport() {
     if (!player || !Crane) return false;
-    Detach(*player);
+    Detach(*player, gameObject().scene());
     const engine::Vec3 at = Crane->transform().position();
     const engine::Quat facing = Crane->transform().rotation();
     if (auto* body = player->GetComponent<engine::RigidBody>()) {

@@ -68,6 +68,7 @@ private:
     friend class SceneReader;
     friend class Resources;
     friend void KeepAcrossScenes(GameObject&);
+    friend void MoveToScene(GameObject&, Scene&);
 
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;

@@ -24,6 +24,7 @@ private:
     friend class Cloner;
     friend class Lifecycle;
     friend void KeepAcrossScenes(GameObject&);
+    friend void MoveToScene(GameObject&, Scene&);
     explicit Scene(std::string name) : name_(std::move(name)) {}
 
     std::string name_;

@@ -120,18 +120,19 @@ void DestroyNow(Object* object) {
     }
 }
 
-void KeepAcrossScenes(GameObject& object) {
+void KeepAcrossScenes(GameObject& object) { MoveToScene(object, SceneManager::KeptScene()); }
+
+void MoveToScene(GameObject& object, Scene& scene) {
     Transform& root = object.transform().root();
-    Scene& kept = SceneManager::KeptScene();
     GameObject& r = root.gameObject();
-    if (r.scene() == &kept) return;
+    if (r.scene() == &scene) return;
     if (Scene* s = r.scene_) std::erase(s->roots_, &r);
-    kept.roots_.push_back(&r);
+    scene.roots_.push_back(&r);
     std::vector<Transform*> stack{&root};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->gameObject().scene_ = &kept;
+        t->gameObject().scene_ = &scene;
         for (Transform* c : t->children()) stack.push_back(c);
     }
 }

@@ -28,6 +28,10 @@ void Destroy(Object* object, float delay = 0.0f);
 void DestroyNow(Object* object);
 // Moves the object's root to the scene of objects that survive replacing scene loads.
 void KeepAcrossScenes(GameObject& object);
+// Moves the object's whole hierarchy (from its root) into `scene`: it goes when that scene
+// unloads, not with the scene it came from. An object let go by a parent from another scene
+// (a vehicle off a tile's ferry) stays in that scene until moved.
+void MoveToScene(GameObject& object, Scene& scene);
 
 // The first active object with this tag (creation order), or null.
 GameObject* FindWithTag(std::string_view tag);

@@ -259,6 +259,15 @@ TEST(SceneLoad, EachObjectBelongsToOneScene) {
     a.transform().SetParent(&b.transform());
     EXPECT_EQ(a.scene(), &garage);
     EXPECT_EQ(child.scene(), &garage);
+    // Let go of that parent, it stays in the parent's scene until moved back, with its subtree.
+    a.transform().SetParent(nullptr);
+    EXPECT_EQ(a.scene(), &garage);
+    engine::MoveToScene(child, menu);
+    EXPECT_EQ(a.scene(), &menu);
+    EXPECT_EQ(child.scene(), &menu);
+    EXPECT_EQ(menu.roots(), std::vector<GameObject*>{&a});
+    EXPECT_EQ(garage.roots(), std::vector<GameObject*>{&b});
+    a.transform().SetParent(&b.transform());
     engine::KeepAcrossScenes(child);
     EXPECT_EQ(b.scene(), &SceneManager::KeptScene());
     EXPECT_EQ(child.scene(), &SceneManager::KeptScene());
