@@ -57,7 +57,7 @@ void Usage() {
         "  --data DIR      data folder (default: the build's data folder)\n"
         "  --script FILE   run an automation script (see docs/automation.md)\n"
         "  --screenshot FILE.png  write the last frame as a picture (with --headless: drawn offscreen)\n"
-        "  --developer     developer shortcuts on (see docs/automation.md)\n"
+        "  --developer     developer shortcuts on (R fills the tank; docs/fuel.md)\n"
         "  --ads-offline   the ads service has no network: every ad load fails (see docs/ads.md)\n"
         "  --ads-fill-rate R    chance 0..1 that an ad load gets an ad (default 1)\n"
         "  --ads-load-delay S   seconds an ad takes to load (default 0.5)\n"
