@@ -35,9 +35,15 @@ void WriteDialogs(std::vector<const GameObject*>& roots, GameObject& controller,
                   "GameManager.TombolTeleport");
     ui::KeyButton("TombolBatalTeleport", *card, {480, 24}, {210, 88}, pics.key, "Batal", 26, &controller,
                   "GameManager.TombolPanelTeleport");
-    gm.Shop = &ui::Card("Shop", dialogs, {640, 300}, "Uang tidak cukup", "Selesaikan perjalanan untuk menambah uang.", card);
-    gm.WarningConnection = &ui::Card("WarningConnection", dialogs, {640, 300}, "Tidak ada iklan",
+    // The two answers a paid or rewarded key can get; each closes with its own key, and the
+    // drive goes on behind it.
+    gm.Shop = &ui::Card("Shop", dialogs, {640, 340}, "Uang tidak cukup", "Selesaikan perjalanan untuk menambah uang.", card);
+    ui::KeyButton("TombolTutupShop", *card, {200, 24}, {240, 88}, pics.key, "Tutup", 30, &controller,
+                  "GameManager.TombolTutupShop");
+    gm.WarningConnection = &ui::Card("WarningConnection", dialogs, {640, 340}, "Tidak ada iklan",
                                      "Periksa sambungan internet lalu coba lagi.", card);
+    ui::KeyButton("TombolTutupWarning", *card, {200, 24}, {240, 88}, pics.key, "Tutup", 30, &controller,
+                  "GameManager.TombolTutupWarning");
 }
 
 void WriteTileEdgeDialog(std::vector<const GameObject*>& roots, GameObject& controller, GameManager& gm,

@@ -306,6 +306,9 @@ public:
     std::shared_ptr<engine::RewardedInterstitialAd> rewardedInterstitialAd;
     engine::GameObject* Shop = nullptr;                // shown when the player cannot pay
     engine::GameObject* WarningConnection = nullptr;   // shown when no rewarded ad exists
+    // Their close keys ("tutup": close): the drive goes on behind them.
+    void TombolTutupShop();
+    void TombolTutupWarning();
     // Which reward the rewarded ad being shown grants: unlimited fuel, the rescue teleport,
     // triple trip pay.
     bool rewardedfuelunlimited = false, rewardedTeleport = false, rewardedFinish = false;

@@ -3,8 +3,10 @@
 #include "core/GameManager.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Show.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "vehicle/SndPlayer.h"
 
 void GameManager::ReflectServices(engine::Reflector<GameManager>& r) {
     r.field("screenFade", &GameManager::screenFade);
@@ -13,6 +15,8 @@ void GameManager::ReflectServices(engine::Reflector<GameManager>& r) {
     r.field("rewardedfuelunlimited", &GameManager::rewardedfuelunlimited);
     r.field("rewardedTeleport", &GameManager::rewardedTeleport);
     r.field("rewardedFinish", &GameManager::rewardedFinish);
+    r.operation("TombolTutupShop", &GameManager::TombolTutupShop);
+    r.operation("TombolTutupWarning", &GameManager::TombolTutupWarning);
     r.operation("ScreenFadeIn", &GameManager::ScreenFadeIn);
     r.operation("ScreenFadeOut", &GameManager::ScreenFadeOut);
 }
@@ -43,4 +47,14 @@ engine::Routine GameManager::ScreenFadeOut(float speed) {
         if (screenFade) screenFade->color = color;
         co_await engine::Wait::NextFrame();
     }
+}
+
+void GameManager::TombolTutupShop() {
+    engine::Show(Shop, false);
+    SndPlayer::playClick();
+}
+
+void GameManager::TombolTutupWarning() {
+    engine::Show(WarningConnection, false);
+    SndPlayer::playClick();
 }

@@ -11,6 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::GameObject;
@@ -155,6 +157,42 @@ namespace {
 
 // The route line of the drive: one object with the GPS and its line, laid flat, which the
 // GPS takes on its start.
+TEST_F(PlayHud, EveryCardHasAKeyAndTheAnswerCardsCloseWithTheirs) {
+    // A card without a key would leave the player in front of a dimmed screen for good.
+    std::vector<GameObject*> everything;
+    for (engine::Scene* scene : engine::SceneManager::LoadedScenes()) {
+        for (GameObject* root : scene->roots()) Collect(*root, everything);
+    }
+    int cards = 0;
+    for (GameObject* o : everything) {
+        if (o->name() != "Card" || !o->transform().parent()) continue;
+        ++cards;
+        std::vector<GameObject*> inside;
+        Collect(*o, inside);
+        const bool hasKey = std::any_of(inside.begin(), inside.end(), [](GameObject* g) { return g->GetComponent<engine::Button>(); });
+        EXPECT_TRUE(hasKey) << o->transform().parent()->gameObject().name() << " has no key";
+    }
+    EXPECT_GE(cards, 6);
+
+    auto* gm = engine::FindWithTag("GameController")->GetComponent<GameManager>();
+    for (const auto& [panel, key] : {std::pair{gm->Shop, "TombolTutupShop"}, std::pair{gm->WarningConnection, "TombolTutupWarning"}}) {
+        ASSERT_NE(panel, nullptr);
+        panel->SetActive(true);
+        world.RunFrames(1);
+        GameObject* close = nullptr;
+        std::vector<GameObject*> inside;
+        Collect(*panel, inside);
+        for (GameObject* g : inside) {
+            if (g->name() == key) close = g;
+        }
+        ASSERT_NE(close, nullptr) << key;
+        close->GetComponent<engine::Button>()->Press();
+        close->GetComponent<engine::Button>()->Release();
+        world.RunFrames(1);
+        EXPECT_FALSE(panel->activeSelf()) << key << " left its card up";
+    }
+}
+
 TEST_F(PlayHud, TheRouteLineCarriesTheGpsAndItsFlatLine) {
     GameObject* route = engine::FindByName("GPS Route");
     ASSERT_NE(route, nullptr);
