@@ -28,11 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-json EmptyTile(const std::string& name) {
-    return {{"format", 1},
-            {"objects", {{{"id", 1}, {"name", name + " Data"}, {"components", {{{"type", "TeleportData"}}}}}}}};
-}
-
 constexpr float kWatch = 2.0f;   // seconds a rewarded ad must be watched here
 
 struct Drive : test::DriveScene {
@@ -56,7 +51,7 @@ Drive MakeDrive(test::World& world, bool online = true) {
         engine::Ads::Configure(s);
     }
     world.WriteScene("Menu", {{"format", 1}, {"objects", {{{"id", 1}, {"name", "MenuRoot"}}}}});
-    for (int t = 1; t <= 2; ++t) world.WriteScene("Terrain " + std::to_string(t), EmptyTile("Terrain " + std::to_string(t)));
+    for (int t = 1; t <= 2; ++t) world.WriteScene("Terrain " + std::to_string(t), test::EmptyTileScene("Terrain " + std::to_string(t)));
     Drive d(world);
     d.bus = &world.Object("Bus", {1500, 0, 0});
     d.bus->setTag("Player");

@@ -42,11 +42,6 @@ namespace {
 
 const Color kIdle{0.5f, 0.52f, 0.56f, 0.8f};
 
-json EmptyTile(const std::string& name) {
-    return {{"format", 1},
-            {"objects", {{{"id", 1}, {"name", name + " Data"}, {"components", {{{"type", "TeleportData"}}}}}}}};
-}
-
 // The lamp materials the rig carries, one per state, owned by the test.
 struct Materials {
     std::unique_ptr<engine::Material> off = std::make_unique<engine::Material>("Unlit", "Off");
@@ -97,7 +92,7 @@ std::unique_ptr<engine::SoundClip> Tone(const char* name) {
 // its sound with an engine source and a brake loop, wipers unless `withWipers` is false,
 // and the controller with the four indicators.
 void MakeCockpit(test::World& world, Cockpit& c, bool withWipers = true) {
-    world.WriteScene("Terrain 1", EmptyTile("Terrain 1"));
+    world.WriteScene("Terrain 1", test::EmptyTileScene("Terrain 1"));
     c.bus = &world.Object("Bus", {1500, 0, 0});
     c.bus->setTag("Player");
     c.bus->SetActive(false);

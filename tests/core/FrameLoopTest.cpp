@@ -36,12 +36,6 @@ namespace {
 
 json OneObject(const std::string& name) { return {{"format", 1}, {"objects", {{{"id", 1}, {"name", name}}}}}; }
 
-// A start tile with nothing but its data object.
-json EmptyTile(const std::string& name) {
-    return {{"format", 1},
-            {"objects", {{{"id", 1}, {"name", name + " Data"}, {"components", {{{"type", "TeleportData"}}}}}}}};
-}
-
 // Door pivots in the order of VehicleDoors; each leaf hangs from its hinge as a child, so
 // the pivot's turn is what the player sees.
 enum Door { Kiri, Double1, Double2, Kanan, Atas, Bawah, kDoors };
@@ -63,7 +57,7 @@ struct Drive : test::DriveScene, Bus {
 // is), its sound component, and the controller of the drive with the HUD pieces the tick
 // uses. `setup` may change the controller's fields before its creation runs.
 Drive MakeDrive(test::World& world, bool withDoors = true, const std::function<void(Drive&)>& setup = {}) {
-    world.WriteScene("Terrain 1", EmptyTile("Terrain 1"));
+    world.WriteScene("Terrain 1", test::EmptyTileScene("Terrain 1"));
     Bus b;
     b.bus = &world.Object("Bus", {1500, 0, 0});
     b.bus->setTag("Player");

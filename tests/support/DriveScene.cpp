@@ -9,6 +9,12 @@
 #include "support/World.h"
 
 namespace test {
+
+nlohmann::json EmptyTileScene(const std::string& name) {
+    return {{"format", 1},
+            {"objects", {{{"id", 1}, {"name", name + " Data"}, {"components", {{{"type", "TeleportData"}}}}}}}};
+}
+
 namespace {
 
 // A template's root takes the name of its file.

@@ -36,6 +36,9 @@ namespace test {
 
 class World;
 
+// A tile scene with nothing but its data object ("<name> Data" with an empty TeleportData).
+nlohmann::json EmptyTileScene(const std::string& name);
+
 struct DriveScene {
     explicit DriveScene(World& world);
 

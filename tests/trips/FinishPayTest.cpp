@@ -28,11 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-json EmptyTile(const std::string& name) {
-    return {{"format", 1},
-            {"objects", {{{"id", 1}, {"name", name + " Data"}, {"components", {{{"type", "TeleportData"}}}}}}}};
-}
-
 struct Trip {
     test::DriveScene drive;
     GameObject* vehicle = nullptr;
@@ -47,7 +42,7 @@ Trip MakeTrip(test::World& world, int origin, int destination, int money = 5000)
     store.SetInt(StoreKeys::OriginID, origin);
     store.SetInt(StoreKeys::DestinationID, destination);
     store.SetInt(StoreKeys::Currency, money);
-    for (int tile = 1; tile <= 8; ++tile) world.WriteScene("Terrain " + std::to_string(tile), EmptyTile("Terrain " + std::to_string(tile)));
+    for (int tile = 1; tile <= 8; ++tile) world.WriteScene("Terrain " + std::to_string(tile), test::EmptyTileScene("Terrain " + std::to_string(tile)));
     world.WriteScene("Menu", {{"format", 1}, {"objects", json::array()}});
     GameObject& floor = world.Object("Floor", {1500, -0.5f, 0});
     floor.AddComponent<engine::BoxCollider>().setSize({400, 1, 400});
