@@ -178,10 +178,8 @@ TEST(DriveAds, TriplePayCreditsThreeTimesThePayAndGoesToTheMenu) {
     ASSERT_TRUE(world.RunUntil([&] { return d.gm->rewardedAd->IsLoaded(); }, 2.0));
     ASSERT_TRUE(d.gm->StartRewarded(&GameManager::rewardedFinish));
     world.RunSeconds(kWatch + 0.1);
-    if (Keuangan::currency == before && d.gm->TotalGaji == 1500) {
-        GTEST_SKIP() << "the triple-pay reward (GrantTriplePay) is not built on this branch";
-    }
     EXPECT_EQ(Keuangan::currency, before + 4500);
+    EXPECT_EQ(d.gm->TotalGaji, 4500);
     world.RunFrames(2);
     EXPECT_TRUE(engine::SceneManager::IsLoaded("Menu"));
     EXPECT_TRUE(engine::Ads::showing());
