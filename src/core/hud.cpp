@@ -31,7 +31,6 @@ void GameManager::ReflectHud(engine::Reflector<GameManager>& r) {
     r.field("Tanda", &GameManager::Tanda);
     r.field("daftarPenumpang", &GameManager::daftarPenumpang);
     r.field("waypointMover", &GameManager::waypointMover);
-    r.field("animPintu", &GameManager::animPintu);
     r.operation("SembunyiKontrol", &GameManager::SembunyiKontrol);
 }
 
