@@ -55,7 +55,10 @@ void GameManager::TombolIsiBBM() {
         engine::Show(Shop, true);
         return;
     }
-    if (Tanda) Tanda->transform().setPosition(Tanda->transform().position() - Tanda->transform().up() * kServedDrop);
+    // The station's own marker: where a stop's zone overlaps the station, the controller's
+    // Tanda is the stop's, and sinking it would take the passengers' stop away instead.
+    engine::GameObject* marker = fuelManager && fuelManager->FuelPump ? fuelManager->Tanda : nullptr;
+    if (marker) marker->transform().setPosition(marker->transform().position() - marker->transform().up() * kServedDrop);
     fuelSystem->resetFuel();
     SndPlayer::playClick();
     Keuangan::DeductCurrency(static_cast<int>(std::ceil(cost)));

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "support/World.h"
 #include "trips/FuelLimit.h"
+#include "trips/FuelManager.h"
 #include "trips/FuelSystem.h"
 #include "vehicle/Blinker.h"
 #include "vehicle/GameInput.h"
@@ -81,7 +82,13 @@ protected:
         gm = &controller.AddComponent<GameManager>();
         gm->fuelSystem = fuel;
         gm->Shop = &Hidden("Shop");
-        gm->Tanda = &world.Object("POM", {100, 2, 50});
+        // The vehicle at a station whose zone a bus stop's overlaps: the frame step left the
+        // stop's marker as the controller's Tanda, the station's is the detector's own.
+        station = &world.Object("Detector").AddComponent<FuelManager>();
+        station->Tanda = &world.Object("POM", {100, 2, 50});
+        station->FuelPump = true;
+        gm->fuelManager = station;
+        gm->Tanda = &world.Object("Penumpang", {100, 2, 40});
 
         world.RunFrames(1);   // the gauge's start: a full tank, the vehicle's sound rig
     }
@@ -107,6 +114,7 @@ protected:
     engine::Image* icon = nullptr;
     engine::SoundSource* alarm = nullptr;
     GameObject *kontrol = nullptr, *empty = nullptr, *limit = nullptr, *offer = nullptr;
+    FuelManager* station = nullptr;
     GameManager* gm = nullptr;
 };
 
@@ -275,14 +283,16 @@ TEST_P(Refuel, CostsTheMissingUnitsRoundedUp) {
     fuel->kapasitas = c.capacity;
     fuel->current = c.level;
     Keuangan::currency = c.money;
-    const engine::Vec3 marker = gm->Tanda->transform().position();
+    const engine::Vec3 marker = station->Tanda->transform().position();
+    const engine::Vec3 stop = gm->Tanda->transform().position();
     gm->TombolIsiBBM();
     EXPECT_EQ(Keuangan::currency, c.moneyAfter);
     EXPECT_EQ(gm->Shop->activeSelf(), c.shop);
     EXPECT_FLOAT_EQ(fuel->current, c.shop ? c.level : c.capacity);
     // A station that served sinks out of reach.
     const float drop = c.shop ? 0.0f : 10.0f;
-    EXPECT_NEAR(gm->Tanda->transform().position().y, marker.y - drop, 1e-4f);
+    EXPECT_NEAR(station->Tanda->transform().position().y, marker.y - drop, 1e-4f);
+    EXPECT_EQ(gm->Tanda->transform().position(), stop) << "the refuel sank the bus stop's marker";
 }
 
 INSTANTIATE_TEST_SUITE_P(
