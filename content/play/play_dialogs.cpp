@@ -26,6 +26,8 @@ void WriteDialogs(std::vector<const GameObject*>& roots, GameObject& controller,
     finish.gameManager = &gm;
     finish.gaji = &ui::Label(ui::At("Gaji", *card, {0, 114}, {720, 46}), "0", 40, engine::TextAlignment::MiddleCenter, true,
                              "Text");
+    finish.uang = &ui::Label(ui::At("Uang", *card, {0, 240}, {720, 36}), "", 26, engine::TextAlignment::MiddleCenter, false,
+                             "Text");
     // The rescue teleport's choice, opened from the top bar.
     gm.PanelTeleport = &ui::Card("PanelTeleport", dialogs, {720, 320}, "Derek ke titik aman",
                                  "Pindahkan kendaraan ke titik aman wilayah ini.", card);

@@ -76,8 +76,16 @@ engine::GameObject* GameManager::SpawnOf(int city) const {
 
 void GameManager::CreateOrigin() {
     engine::SettingsStore& store = engine::SettingsStore::Instance();
-    if (!store.HasKey(StoreKeys::Origin)) store.SetString(StoreKeys::Origin, CityWords::WordOf(1));
-    if (!store.HasKey(StoreKeys::Destination)) store.SetString(StoreKeys::Destination, CityWords::WordOf(2));
+    // A store with no route (a first run straight into the drive) drives from city 1 to city 2.
+    // The pay counts the cities' numbers, so the route the drive writes carries them too: the
+    // words alone would make that first trip pay nothing.
+    const auto defaultCity = [&](std::string_view word, std::string_view id, int city) {
+        if (store.HasKey(word)) return;
+        store.SetString(word, CityWords::WordOf(city));
+        if (!store.HasKey(id)) store.SetInt(id, city);
+    };
+    defaultCity(StoreKeys::Origin, StoreKeys::OriginID, 1);
+    defaultCity(StoreKeys::Destination, StoreKeys::DestinationID, 2);
 
     // A word the game does not know keeps the scene's own point and text.
     const std::string originWord = store.GetString(StoreKeys::Origin);

@@ -1,5 +1,6 @@
-// The finish card's pay line: on the card (PanelFinish), it writes the trip pay of the drive
-// controller it is set to into its text each time the card shows.
+// The finish card's pay line and wallet: on the card (PanelFinish), it writes the trip pay of
+// the drive controller it is set to into its text each time the card shows, and the wallet
+// every frame while it shows, so the player sees the pay arrive when taking it.
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -14,6 +15,7 @@ class FinishManager : public engine::Behaviour {
 public:
     GameManager* gameManager = nullptr;   // the drive controller, set in the scene
     engine::Text* gaji = nullptr;         // the pay ("gaji": wage) on the card
+    engine::Text* uang = nullptr;         // the wallet ("uang": money) on the card
 
     static void Reflect(engine::Reflector<FinishManager>& r);
 
@@ -23,5 +25,5 @@ public:
 protected:
     void OnEnable() override { ShowPay(); }
     void OnStart() override { ShowPay(); }
-    bool ticks() const override { return false; }
+    void OnFrame() override;
 };

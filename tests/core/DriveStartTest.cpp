@@ -103,7 +103,7 @@ int CountNamed(const std::string& name) {
 
 bool Near(const Vec3& a, const Vec3& b) { return glm::distance(a, b) < 1e-3f; }
 
-TEST(DriveStart, AFreshStoreDrivesFromCity1ToCity2ForNoPayAndStoresBothWords) {
+TEST(DriveStart, AFreshStoreDrivesFromCity1ToCity2ForItsPayAndStoresTheRoute) {
     test::World world;
     engine::Application::setTargetFrameRate(30);
     Drive d = MakeDrive(world);
@@ -112,6 +112,8 @@ TEST(DriveStart, AFreshStoreDrivesFromCity1ToCity2ForNoPayAndStoresBothWords) {
     // Creation, before any frame.
     EXPECT_EQ(Store().GetString("Origin"), "Satu");
     EXPECT_EQ(Store().GetString("Destination"), "Dua");
+    EXPECT_EQ(Store().GetInt("OriginID"), 1);
+    EXPECT_EQ(Store().GetInt("DestinationID"), 2);
     EXPECT_EQ(gm.Spawnpoint, d.spawns[0]);
     EXPECT_EQ(gm.finishPoint, d.spawns[1]);
     EXPECT_EQ(gm.posisiX, 1.0);
@@ -135,9 +137,10 @@ TEST(DriveStart, AFreshStoreDrivesFromCity1ToCity2ForNoPayAndStoresBothWords) {
     EXPECT_EQ(gm.rewardedAd->loadRequests(), 1);
     EXPECT_TRUE(engine::Ads::initialized());
 
+    // Jakarta to Cirebon pays one city step, not nothing.
     world.RunFrames(1);
-    EXPECT_EQ(gm.TotalGaji, 0);
-    EXPECT_EQ(gm.gaji->text, "0");
+    EXPECT_EQ(gm.TotalGaji, 500);
+    EXPECT_EQ(gm.gaji->text, "500");
 
     // The start tile loads beside the drive; then the loading screen goes.
     ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::IsLoaded("Terrain 1"); }, 5.0));

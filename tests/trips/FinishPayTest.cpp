@@ -6,6 +6,7 @@
 
 #include "core/Keuangan.h"
 #include "core/StoreKeys.h"
+#include "engine/app/NumberFormat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
@@ -78,6 +79,8 @@ TEST(FinishPay, EachRoutePaysItsDistanceOnceAndTheAdTriplesIt) {
             auto& card = world.Add<FinishManager>("Card");
             card.gameManager = &t.gm();
             card.gaji = &text;
+            engine::Text& wallet = world.Object("Uang").AddComponent<engine::Text>();
+            card.uang = &wallet;
             card.ShowPay();
             EXPECT_EQ(text.text, std::to_string(r.pay));
             if (ad) {
@@ -85,6 +88,9 @@ TEST(FinishPay, EachRoutePaysItsDistanceOnceAndTheAdTriplesIt) {
                 EXPECT_EQ(t.gm().TotalGaji, 3 * r.pay);
             } else {
                 t.gm().TombolFinishNo();
+                // The card's wallet line shows the pay arrive while the screen fades.
+                world.RunFrames(1);
+                EXPECT_EQ(wallet.text, "Uang " + engine::NumberFormat::N0(1000 + r.pay));
             }
             EXPECT_EQ(Stored(), 1000 + (ad ? 3 : 1) * r.pay);
         }
