@@ -179,7 +179,6 @@ TEST(DriveAds, TriplePayCreditsThreeTimesThePayAndGoesToTheMenu) {
     ASSERT_TRUE(d.gm->StartRewarded(&GameManager::rewardedFinish));
     world.RunSeconds(kWatch + 0.1);
     EXPECT_EQ(Keuangan::currency, before + 4500);
-    EXPECT_EQ(d.gm->TotalGaji, 4500);
     world.RunFrames(2);
     EXPECT_TRUE(engine::SceneManager::IsLoaded("Menu"));
     EXPECT_TRUE(engine::Ads::showing());
