@@ -69,11 +69,14 @@ struct TileFeatures {
     float forest;          // 0..1, how thickly the country is wooded
 };
 
+// Petrol stations: a vehicle burns about 33 units a kilometre at town speeds (the engine
+// turns above 2000 rpm), so a 150-unit tank reaches about 4.5 km. Every tile of the main road
+// but the last has one, so no gap between two stations is longer than 3.6 km.
 inline constexpr std::array<TileFeatures, kTiles> kTileFeatures{{
     {CityKind::Metropolis, true, true, true, false, false, 0, false, 0.15f},
-    {CityKind::Town, false, false, false, true, true, 1, true, 0.2f},
+    {CityKind::Town, false, false, true, true, true, 1, true, 0.2f},
     {CityKind::Port, true, false, true, false, true, 1, false, 0.3f},
-    {CityKind::Town, false, false, false, false, true, 1, false, 0.35f},
+    {CityKind::Town, false, false, true, false, true, 1, false, 0.35f},
     {CityKind::Metropolis, true, true, true, false, false, 1, false, 0.15f},
     {CityKind::Town, false, false, true, true, true, 0, false, 0.5f},
     {CityKind::Port, false, false, true, false, false, 0, true, 0.8f},
