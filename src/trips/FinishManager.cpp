@@ -18,7 +18,12 @@ void FinishManager::ShowPay() {
     gaji->text = std::to_string(gameManager->TotalGaji);
 }
 
-void FinishManager::OnFrame() {
+void FinishManager::OnEnable() {
+    ShowPay();
+    ShowWallet();
+}
+
+void FinishManager::ShowWallet() {
     if (uang) uang->text = "Uang " + engine::NumberFormat::N0(Keuangan::currency);
 }
 

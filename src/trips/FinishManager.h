@@ -23,7 +23,10 @@ public:
     void ShowPay();
 
 protected:
-    void OnEnable() override { ShowPay(); }
+    void OnEnable() override;
     void OnStart() override { ShowPay(); }
-    void OnFrame() override;
+    void OnFrame() override { ShowWallet(); }
+
+private:
+    void ShowWallet();
 };
