@@ -39,6 +39,7 @@
 // pass < 1 ms. Figures are in docs/traffic.md ("Cost").
 #include "core/GameManager.h"
 #include "core/StoreKeys.h"
+#include "engine/ads/Ads.h"
 #include "engine/app/Application.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/Paths.h"
@@ -318,6 +319,10 @@ Drive& TheDrive() {
         engine::Paths::SetUserDir(r.user);
         engine::SettingsStore::ResetInstance();   // a fresh store: city 1, vehicle 0
         engine::SettingsStore::Instance().SetString(StoreKeys::Setir, "Tombol");   // steering by GameInput
+        // No house ads: the fuel-limit offer's ad would pause the drive being measured.
+        engine::AdSettings ads;
+        ads.offline = true;
+        engine::Ads::Configure(ads);
         if (!engine::SceneManager::SceneExists("Play") || !engine::SceneManager::SceneExists("Terrain 1")) {
             r.error = "no Play or Terrain 1 scene in " LINTAS_DATA_DIR " (build the world first)";
             return r;

@@ -27,6 +27,7 @@ struct AdService {
     AdSettings settings;
     std::mt19937 fills{1};
     std::vector<AdUnit*> units;        // live ad objects, in creation order
+    std::vector<AdUnit*> walk;         // Frame's copy of `units` (kept: no allocation a frame)
     std::vector<std::function<void()>> events;   // delivered with the next frame
 
     // The shown ad. `shown` goes null when its object is dropped while on screen (the scene
@@ -375,8 +376,9 @@ void Ads::Frame() {
     // Loads whose delay has passed. A handler may make, load or drop ad objects: walk a copy
     // and ask each time whether the unit still lives.
     const double now = Time::realTime();
-    const std::vector<AdUnit*> units = s.units;
-    for (AdUnit* u : units) {
+    s.walk.assign(s.units.begin(), s.units.end());
+    for (std::size_t i = 0; i < s.walk.size(); ++i) {
+        AdUnit* u = s.walk[i];
         if (!s.Live(u) || u->state_ != AdState::Loading || u->loadFrame_ >= s.frames ||
             !detail::Reached(now, u->loadDoneAt_)) {
             continue;
