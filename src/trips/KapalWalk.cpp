@@ -7,28 +7,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "trips/ServedMarker.h"
 #include "vehicle/GameInput.h"
 
 #include <glm/geometric.hpp>
 
 namespace {
 
-// A used marker goes this far down its own vertical axis, out of the vehicle's reach.
-constexpr float kMarkerDrop = 10.0f;
-
 float Flat(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
-
-// Off the deck: top-level again, back in the scene it came aboard from (a child of the ferry
-// it was in the tile's scene, and would go when the tile unloads), dynamic and standing.
-void Release(engine::GameObject& vehicle, const std::string& homeScene) {
-    vehicle.transform().SetParent(nullptr, true);
-    if (engine::Scene* home = engine::SceneManager::GetScene(homeScene)) engine::MoveToScene(vehicle, *home);
-    if (auto* body = vehicle.GetComponent<engine::RigidBody>()) {
-        body->setIsKinematic(false);
-        body->setVelocity({0, 0, 0});
-        body->setAngularVelocity({0, 0, 0});
-    }
-}
 
 }  // namespace
 
@@ -43,6 +29,16 @@ void KapalWalk::Reflect(engine::Reflector<KapalWalk>& r) {
     r.field("palangTimur", &KapalWalk::palangTimur);
     r.field("jarakTurun", &KapalWalk::jarakTurun);
     r.operation("Hilang", &KapalWalk::Hilang);
+}
+
+void KapalWalk::LetGo(engine::GameObject& vehicle, engine::Scene* home) {
+    vehicle.transform().SetParent(nullptr, true);
+    if (home) engine::MoveToScene(vehicle, *home);
+    if (auto* body = vehicle.GetComponent<engine::RigidBody>()) {
+        body->setIsKinematic(false);
+        body->setVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+    }
 }
 
 engine::WaypointFollower* KapalWalk::Follower() { return gameObject().GetComponent<engine::WaypointFollower>(); }
@@ -78,7 +74,11 @@ void KapalWalk::FindBarriers() {
 void KapalWalk::MarkerAway(bool away) {
     if (!Tanda || away == markerAway_) return;
     markerAway_ = away;
-    Tanda->transform().Translate({0, away ? -kMarkerDrop : kMarkerDrop, 0});
+    if (away) {
+        ServedMarker::Drop(Tanda);
+    } else {
+        ServedMarker::Raise(Tanda);
+    }
 }
 
 void KapalWalk::CloseDoors() {
@@ -127,7 +127,7 @@ bool KapalWalk::Berangkat(engine::GameObject* vehicle) {
 }
 
 void KapalWalk::Lepas() {
-    if (carried_ && engine::Object::IsAlive(carried_)) Release(*carried_, homeScene_);
+    if (carried_ && engine::Object::IsAlive(carried_)) LetGo(*carried_, engine::SceneManager::GetScene(homeScene_));
     carried_ = nullptr;
 }
 

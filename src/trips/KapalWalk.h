@@ -29,6 +29,7 @@
 #include <vector>
 
 namespace engine {
+class Scene;
 class GameObject;
 }
 
@@ -54,6 +55,10 @@ public:
     void Hilang();
     // Lets the vehicle go where it is (a rescue teleport from the deck); the ferry sails on.
     void Lepas();
+    // Off whatever carried it: top-level again, back in `home` (a child of a tile's object it
+    // was in the tile's scene, and would go when the tile unloads; null: where it is), its
+    // body dynamic and standing.
+    static void LetGo(engine::GameObject& vehicle, engine::Scene* home);
 
     bool sailing() const { return sailing_; }
     engine::GameObject* carried() const { return carried_; }

@@ -12,13 +12,7 @@
 #include "engine/vehicles/WaypointFollower.h"
 #include "trips/KapalManager.h"
 #include "trips/KapalWalk.h"
-
-namespace {
-
-// A used marker goes this far down its own vertical axis, out of the vehicle's reach.
-constexpr float kMarkerDrop = 10.0f;
-
-}  // namespace
+#include "trips/ServedMarker.h"
 
 void GameManager::ReflectFerry(engine::Reflector<GameManager>& r) {
     r.field("kapalManager", &GameManager::kapalManager);
@@ -56,7 +50,7 @@ void GameManager::TombolKapalMaju() {
     // A ferry without a crossing of its own: the marker away, its follower on, the vehicle
     // riding along as a child.
     if (!waypointMover) return;
-    if (Tanda) Tanda->transform().Translate({0, -kMarkerDrop, 0});
+    ServedMarker::Drop(Tanda);
     waypointMover->setEnabled(true);
     player->transform().SetParent(&Barang->transform(), true);
 }
@@ -71,6 +65,6 @@ void GameManager::TombolPintuKapal() {
     if (!anim) return;
     animPintu = anim;
     // The trigger out of reach: the button goes until the ferry closes the door again.
-    trigger->transform().Translate({0, -kMarkerDrop, 0});
+    ServedMarker::Drop(trigger);
     anim->Play("Buka");
 }

@@ -16,7 +16,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Show.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "trips/KapalWalk.h"
 #include "vehicle/SndPlayer.h"
@@ -33,10 +32,7 @@ void Detach(engine::GameObject& vehicle, engine::Scene* driveScene) {
         ferry->Lepas();
         return;
     }
-    vehicle.transform().SetParent(nullptr, true);
-    // Back into the driving scene: a parent from a tile took it into the tile's scene.
-    if (driveScene) engine::MoveToScene(vehicle, *driveScene);
-    if (auto* body = vehicle.GetComponent<engine::RigidBody>()) body->setIsKinematic(false);
+    KapalWalk::LetGo(vehicle, driveScene);
 }
 
 }  // namespace

@@ -9,18 +9,11 @@
 #include "engine/scene/Show.h"
 #include "trips/FuelManager.h"
 #include "trips/FuelSystem.h"
+#include "trips/ServedMarker.h"
 #include "vehicle/SndPlayer.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// How far a station's marker sinks once it has served: out of the vehicle's reach, so its
-// button goes away until the tile is loaded again.
-constexpr float kServedDrop = 10.0f;
-
-}  // namespace
 
 void GameManager::ReflectFuel(engine::Reflector<GameManager>& r) {
     r.field("fuelManager", &GameManager::fuelManager);
@@ -58,7 +51,7 @@ void GameManager::TombolIsiBBM() {
     // The station's own marker: where a stop's zone overlaps the station, the controller's
     // Tanda is the stop's, and sinking it would take the passengers' stop away instead.
     engine::GameObject* marker = fuelManager && fuelManager->FuelPump ? fuelManager->Tanda : nullptr;
-    if (marker) marker->transform().setPosition(marker->transform().position() - marker->transform().up() * kServedDrop);
+    ServedMarker::Drop(marker);
     fuelSystem->resetFuel();
     SndPlayer::playClick();
     Keuangan::DeductCurrency(static_cast<int>(std::ceil(cost)));

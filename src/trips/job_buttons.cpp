@@ -20,21 +20,12 @@
 #include "engine/vehicles/WaypointFollower.h"
 #include "trips/PenumpangManager.h"
 #include "trips/PickupManager.h"
+#include "trips/ServedMarker.h"
 #include "trips/WaypointManager.h"
 #include "trips/WaypointMover.h"
 #include "vehicle/SndPlayer.h"
 
 namespace {
-
-// A served stop or cargo point's marker drops this far below its own place, out of the
-// vehicle's reach: the detector reports leaving and the button goes.
-constexpr float kMarkerDrop = 10.0f;
-
-void DropMarker(engine::GameObject* marker) {
-    if (!engine::Object::IsAlive(marker)) return;
-    engine::Transform& t = marker->transform();
-    t.setPosition(t.position() - t.up() * kMarkerDrop);
-}
 
 // The vehicle's seat table: its part tagged "Waypoint".
 WaypointManager* SeatTable(engine::GameObject* vehicle) {
@@ -84,7 +75,7 @@ void GameManager::JobsFrame() {
 void GameManager::AngkutPenumpang() {
     PenumpangManager* stop = penumpangManager;
     if (!stop || !engine::Object::IsAlive(stop->Tanda)) return;
-    DropMarker(stop->Tanda);
+    ServedMarker::Drop(stop->Tanda);
 
     // Seats are given next-free along the drive; a passenger without a free seat stays at
     // the stop. A vehicle without a seat table lets every passenger walk its own path.
@@ -141,5 +132,5 @@ void GameManager::PickupBarang() {
     cargo->transform().SetParent(&hold, false);
     cargo->transform().setLocalPosition({0, 0, 0});
     cargo->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
-    DropMarker(point->Tanda);
+    ServedMarker::Drop(point->Tanda);
 }
