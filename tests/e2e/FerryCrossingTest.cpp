@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
+#include "support/BuiltDrive.h"
 #include "support/BuiltWorld.h"
 #include "support/Traffic.h"
 #include "support/World.h"
@@ -50,18 +51,8 @@ bool WorldHasFerry() {
 }
 
 GameManager* StartDriveIn(test::World& world, int city) {
-    engine::SettingsStore::Instance().SetString("Origin", std::string(CityWords::WordOf(city)));
-    engine::SettingsStore::Instance().SetString("Destination", std::string(CityWords::WordOf(city == 8 ? 1 : 8)));
-    engine::Paths::SetDataDir(test::kBuiltData);
-    if (!engine::SceneManager::LoadScene(std::string(world::kPlayScene))) return nullptr;
-    test::EmptyTrafficPool(world);
-    world.RunFrames(1);
-    GameObject* controller = engine::FindWithTag("GameController");
-    GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
-    if (!gm || !gm->player) return nullptr;
-    if (!world.RunUntil([&] { return engine::SceneManager::IsLoaded(TileName(city)) && !gm->CanvasLoading->activeSelf(); }, 30.0))
-        return nullptr;
-    world.RunFrames(5);   // the tile's last objects settle in
+    GameManager* gm = test::StartBuiltDrive(world, city, true);
+    if (gm) world.RunFrames(5);   // the tile's last objects settle in
     return gm;
 }
 

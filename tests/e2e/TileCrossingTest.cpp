@@ -35,6 +35,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/BuiltDrive.h"
 #include "support/BuiltWorld.h"
 #include "support/Traffic.h"
 #include "support/World.h"
@@ -290,28 +291,8 @@ std::string MissingBorders() {
     return {};
 }
 
-// A drive from city `city` (a fresh store names it the origin, and a far city the destination): "Play" loads, the city's tile
-// comes in and the loading screen goes. Null (with a failure) when it does not.
-GameManager* StartDriveIn(test::World& world, int city) {
-    // The destination elsewhere: a drive that starts in its finish holds the controls.
-    engine::SettingsStore::Instance().SetString("Origin", std::string(CityWords::WordOf(city)));
-    engine::SettingsStore::Instance().SetString("Destination", std::string(CityWords::WordOf(city == 8 ? 1 : 8)));
-    engine::Paths::SetDataDir(kData);
-    if (!engine::SceneManager::LoadScene(std::string(world::kPlayScene))) return nullptr;
-    test::EmptyTrafficPool(world);   // empty roads: this is about the drive, not the traffic
-    world.RunFrames(1);
-    GameObject* controller = engine::FindWithTag("GameController");
-    GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
-    if (!gm || !gm->player) {
-        ADD_FAILURE() << "no controller or vehicle in Play";
-        return nullptr;
-    }
-    if (!world.RunUntil([&] { return engine::SceneManager::IsLoaded(TileName(city)) && !gm->CanvasLoading->activeSelf(); }, 30.0)) {
-        ADD_FAILURE() << TileName(city) << " did not come in";
-        return nullptr;
-    }
-    return gm;
-}
+// A drive from city `city` on empty roads: this is about the drive, not the traffic.
+GameManager* StartDriveIn(test::World& world, int city) { return test::StartBuiltDrive(world, city, true); }
 
 // The throttle key held (the keyboard's "w", as a player drives), so the controls are the
 // game's own and a tile change releases them as it does for a player.

@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "support/BuiltDrive.h"
 #include "support/BuiltWorld.h"
 #include "support/World.h"
 #include "traffic/CarAIController.h"
@@ -238,19 +239,7 @@ void PutPlayer(GameObject& vehicle, float x, float z, float heading) {
     body->setAngularVelocity({0, 0, 0});
 }
 
-GameManager* StartDriveIn(test::World& world, int city) {
-    engine::SettingsStore::Instance().SetString("Origin", std::string(CityWords::WordOf(city)));
-    engine::SettingsStore::Instance().SetString("Destination", "Delapan");
-    engine::Paths::SetDataDir(kData);
-    if (!engine::SceneManager::LoadScene(std::string(world::kPlayScene))) return nullptr;
-    world.RunFrames(1);
-    GameObject* controller = engine::FindWithTag("GameController");
-    GameManager* gm = controller ? controller->GetComponent<GameManager>() : nullptr;
-    if (!gm || !gm->player) return nullptr;
-    if (!world.RunUntil([&] { return engine::SceneManager::IsLoaded(TileName(city)) && !gm->CanvasLoading->activeSelf(); }, 30.0))
-        return nullptr;
-    return gm;
-}
+GameManager* StartDriveIn(test::World& world, int city) { return test::StartBuiltDrive(world, city, false); }
 
 }  // namespace
 
