@@ -25,6 +25,18 @@ bool IsPng(std::span<const std::uint8_t> b) {
 
 bool IsJpeg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff; }
 
+// The size a PNG declares in its first chunk, which must be IHDR; false when it is not there.
+bool PngDeclaredSize(std::span<const std::uint8_t> b, long long& w, long long& h) {
+    if (b.size() < 24 || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<long long>(b[at]) << 24) | (static_cast<long long>(b[at + 1]) << 16) |
+               (static_cast<long long>(b[at + 2]) << 8) | static_cast<long long>(b[at + 3]);
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
 PictureRead Fail(std::string why) { return {std::nullopt, std::move(why)}; }
 
 }  // namespace
@@ -64,15 +76,25 @@ PictureRead PictureFile::Decode(std::span<const std::uint8_t> bytes, int maxSide
     if (bytes.size() > kMaxFileBytes) return Fail(fmt::format("is larger than {} MB", kMaxFileBytes >> 20));
     if (!IsPng(bytes) && !IsJpeg(bytes)) return Fail("is not a PNG or JPEG picture");
     const int size = static_cast<int>(bytes.size());
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n))
-        return Fail(fmt::format("has a header that cannot be read ({})", stbi_failure_reason()));
-    if (w <= 0 || h <= 0) return Fail("declares no pixels");
-    if (w > kMaxDeclaredSide || h > kMaxDeclaredSide ||
-        static_cast<long long>(w) * static_cast<long long>(h) > kMaxDeclaredPixels)
+    auto tooLarge = [](long long w, long long h) {
+        return w > kMaxDeclaredSide || h > kMaxDeclaredSide || w * h > kMaxDeclaredPixels;
+    };
+    auto refuseSize = [](long long w, long long h) {
         return Fail(fmt::format("declares {} x {} pixels, more than the {} per side and {} million in all a "
                                 "picture may have",
                                 w, h, kMaxDeclaredSide, kMaxDeclaredPixels / 1'000'000));
+    };
+    // The PNG header is read here, before stb_image, which refuses a very large declared size
+    // itself but says only "unknown image type" about it.
+    long long pw = 0, ph = 0;
+    if (IsPng(bytes)) {
+        if (!PngDeclaredSize(bytes, pw, ph)) return Fail("has no PNG header");
+        if (tooLarge(pw, ph)) return refuseSize(pw, ph);
+    }
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n)) return Fail("has a header that cannot be read");
+    if (w <= 0 || h <= 0) return Fail("declares no pixels");
+    if (tooLarge(w, h)) return refuseSize(w, h);
     stbi_set_flip_vertically_on_load_thread(1);  // rows bottom to top, as Texture holds them
     int dw = 0, dh = 0;
     std::uint8_t* data = stbi_load_from_memory(bytes.data(), size, &dw, &dh, &n, 4);
