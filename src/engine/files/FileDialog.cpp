@@ -365,7 +365,12 @@ void FileDialog::OnFrame() {
     if (pressed("pageup", 4)) step = -kVisibleRows;
     if (pressed("pagedown", 5)) step = kVisibleRows;
     if (step != 0) {
-        browser_->Move(step);
+        // With nothing selected the first key picks the row in view where the hand starts.
+        if (browser_->selected() < 0) {
+            browser_->Select(step > 0 ? first_ : first_ + kVisibleRows - 1);
+        } else {
+            browser_->Move(step);
+        }
         KeepSelectionVisible();
         Refresh();
     }
