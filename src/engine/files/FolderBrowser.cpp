@@ -119,7 +119,9 @@ void FolderBrowser::List() {
         std::string name = it->path().filename().string();
         if (name.empty() || name.front() == '.') continue;
         std::error_code sec;
-        const fs::file_status st = it->status(sec);   // follows symlinks
+        // The kind the listing itself gave; a stat only for symlinks, to see where they lead.
+        fs::file_status st = it->symlink_status(sec);
+        if (!sec && st.type() == fs::file_type::symlink) st = it->status(sec);
         if (sec) continue;
         if (st.type() == fs::file_type::directory) {
             folders.push_back({std::move(name), it->path(), true});
