@@ -69,7 +69,7 @@ std::filesystem::path Paths::HomeDir() {
 std::filesystem::path Paths::UserFolder(std::string_view xdgName, std::string_view homeFallback) {
     const std::filesystem::path home = HomeDir();
     const std::filesystem::path env = FromEnv(std::string(xdgName).c_str());
-    if (!env.empty() && IsFolder(env)) return Resolved(env);
+    if (env.is_absolute() && IsFolder(env)) return Resolved(env);
     std::filesystem::path config = FromEnv("XDG_CONFIG_HOME");
     if (config.empty()) config = home / ".config";
     const std::filesystem::path listed = FromUserDirsFile(config / "user-dirs.dirs", xdgName, home);

@@ -41,8 +41,14 @@ bool IsFolder(const fs::path& p) {
 }  // namespace
 
 FolderBrowser::FolderBrowser(fs::path root, fs::path start, std::vector<std::string> extensions) {
-    root_ = Resolve(root.empty() ? fs::path("/") : root);
-    if (root_.empty() || !IsFolder(root_)) root_ = "/";
+    // A root that is not an existing folder fences in nothing: the browser shows it empty
+    // with the reason rather than widening to the whole disk.
+    const fs::path given = root.empty() ? fs::path("/") : root;
+    root_ = Resolve(given);
+    if (root_.empty() || !IsFolder(root_)) {
+        std::error_code ec;
+        root_ = fs::absolute(given, ec).lexically_normal();
+    }
     for (std::string& e : extensions) {
         if (e.empty()) continue;
         if (e.front() != '.') e.insert(e.begin(), '.');

@@ -35,8 +35,9 @@ struct QuickLink {
 
 class FolderBrowser {
 public:
-    // `root` empty: the file system's root. The browser starts at `start`, or at the root when
-    // `start` is not an existing folder inside it.
+    // `root` empty: the file system's root; a root that is not an existing folder shows as an
+    // empty folder with the reason in error(). The browser starts at `start`, or at the root
+    // when `start` is not an existing folder inside it.
     FolderBrowser(std::filesystem::path root, std::filesystem::path start, std::vector<std::string> extensions);
 
     const std::filesystem::path& root() const { return root_; }

@@ -68,9 +68,9 @@ TEST(UserFoldersTest, VariableThenUserDirsFileThenHomeNameThenHome) {
         Env v("XDG_PICTURES_DIR", (home / "elsewhere").string());
         EXPECT_EQ(Paths::UserPicturesDir(), fs::canonical(home / "elsewhere"));
     }
-    {
-        Env v("XDG_PICTURES_DIR", (home / "nowhere").string());
-        EXPECT_EQ(Paths::UserPicturesDir(), fs::canonical(home / "Gambar Saya"));
+    for (const std::string& unusable : {(home / "nowhere").string(), fs::relative(home / "elsewhere").string()}) {
+        Env v("XDG_PICTURES_DIR", unusable);   // missing, or relative (the variable must be absolute)
+        EXPECT_EQ(Paths::UserPicturesDir(), fs::canonical(home / "Gambar Saya")) << unusable;
     }
     fs::remove_all(home);
 }

@@ -91,6 +91,12 @@ TEST(FolderBrowserTest, NeverLeavesTheRoot) {
     ASSERT_EQ(b.selectedEntry()->name, "escape");
     EXPECT_FALSE(b.OpenSelectedFolder());
     EXPECT_EQ(b.folder(), home);
+
+    // A root that is not there fences in nothing rather than the whole disk.
+    FolderBrowser missing(t.root / "nope", t.root, {});
+    EXPECT_TRUE(missing.entries().empty());
+    EXPECT_NE(missing.error(), "");
+    EXPECT_FALSE(missing.Open(t.root));
 }
 
 TEST(FolderBrowserTest, SelectionAndTheChosenFile) {
