@@ -74,6 +74,11 @@ std::string Shorten(const std::string& s, std::size_t max) {
     return s;
 }
 
+int& OpenCount() {
+    static int count = 0;
+    return count;
+}
+
 std::string ShownName(const FolderEntry& e) { return Shorten(e.name, 52) + (e.folder ? "/" : ""); }
 
 }  // namespace
@@ -82,6 +87,7 @@ FileDialog& FileDialog::Open(FileDialogOptions options, FileDialogDone done) {
     GameObject& root = GameObject::Create("FileDialog");
     root.AddComponent<Canvas>().sortOrder = options.sortOrder;
     FileDialog& d = root.AddComponent<FileDialog>();
+    ++OpenCount();
     if (options.root.empty()) options.root = Paths::HomeDir();
     d.browser_.emplace(options.root, options.start, options.extensions);
     d.done_ = std::move(done);
@@ -299,8 +305,17 @@ void FileDialog::Cancel() {
     Finish(std::nullopt);
 }
 
+bool FileDialog::AnyOpen() { return OpenCount() > 0; }
+
+// Gone without an answer (its scene was unloaded): no callback, whose owner may be going too.
+void FileDialog::OnDestroy() {
+    if (!finished_ && OpenCount() > 0) --OpenCount();
+    finished_ = true;
+}
+
 void FileDialog::Finish(std::optional<std::filesystem::path> file) {
     finished_ = true;
+    if (OpenCount() > 0) --OpenCount();
     questionPanel_->SetActive(false);
     Log::Info("file dialog: {}", file ? file->string() : std::string("cancelled"));
     FileDialogDone done = std::move(done_);

@@ -64,6 +64,10 @@ public:
 
     static void Reflect(Reflector<FileDialog>&) {}
 
+    // True while a dialog waits for the player. Keys reach the scene below as well, so a
+    // caller whose own keys would act meanwhile (Escape leaving the menu) asks this first.
+    static bool AnyOpen();
+
     FolderBrowser& browser() { return *browser_; }
     // First entry shown in the top row.
     int firstVisible() const { return first_; }
@@ -85,6 +89,7 @@ public:
 
 protected:
     void OnFrame() override;
+    void OnDestroy() override;
 
 private:
     void Build(const FileDialogOptions& options);

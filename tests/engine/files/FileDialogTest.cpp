@@ -5,6 +5,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "support/Offscreen.h"
@@ -81,6 +82,7 @@ TEST(FileDialogTest, TapsOpenFoldersAndTheConfirmStepChoosesAFile) {
     const fs::path chosen = t.File("bus #1 100%.png");
     t.File("zz.jpg");
     Fixture f(t.root, t.root);
+    EXPECT_TRUE(FileDialog::AnyOpen());
     EXPECT_EQ(f.dialog->rowLabels()[0], "Liburan/");
     EXPECT_EQ(f.dialog->rowLabels()[1], "bus #1 100%.png");
 
@@ -113,6 +115,7 @@ TEST(FileDialogTest, TapsOpenFoldersAndTheConfirmStepChoosesAFile) {
     ASSERT_TRUE(f.answer);
     EXPECT_EQ(*f.answer, chosen);
     EXPECT_FALSE(f.open());
+    EXPECT_FALSE(FileDialog::AnyOpen());
 }
 
 TEST(FileDialogTest, CancelGivesNothingAndAFileThatWentAwayIsNotChosen) {
@@ -124,6 +127,14 @@ TEST(FileDialogTest, CancelGivesNothingAndAFileThatWentAwayIsNotChosen) {
         EXPECT_EQ(f.calls, 1);
         EXPECT_FALSE(f.answer);
         EXPECT_FALSE(f.open());
+    }
+    {
+        // Taken away with its scene: no answer, and it no longer counts as open.
+        Fixture f(t.root, t.root);
+        engine::Destroy(&f.dialog->gameObject());
+        f.ui.world.RunFrames(1);
+        EXPECT_EQ(f.calls, 0);
+        EXPECT_FALSE(FileDialog::AnyOpen());
     }
     Fixture f(t.root, t.root);
     f.dialog->TapRow(0);
