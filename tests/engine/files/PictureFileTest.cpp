@@ -58,6 +58,21 @@ std::vector<std::uint8_t> DeclaringPng(std::uint32_t w, std::uint32_t h) {
     return png;
 }
 
+// A JPEG whose frame header (SOF0) claims w x h.
+std::vector<std::uint8_t> DeclaringJpeg(std::uint16_t w, std::uint16_t h) {
+    std::vector<std::uint8_t> jpg = Encode(8, 8, true);
+    for (std::size_t i = 2; i + 9 < jpg.size(); ++i) {
+        if (jpg[i] == 0xff && jpg[i + 1] == 0xc0) {
+            jpg[i + 5] = static_cast<std::uint8_t>(h >> 8);
+            jpg[i + 6] = static_cast<std::uint8_t>(h);
+            jpg[i + 7] = static_cast<std::uint8_t>(w >> 8);
+            jpg[i + 8] = static_cast<std::uint8_t>(w);
+            break;
+        }
+    }
+    return jpg;
+}
+
 struct Folder {
     Folder() : dir(test::MakeTempDir("picture")) {}
     ~Folder() {
@@ -76,6 +91,7 @@ TEST(PictureFileTest, ReadsWhatIsAPictureAndRefusesTheRestWithAReason) {
     Write(d / "photo.jpg", Encode(30, 20, true));
     Write(d / "huge.png", DeclaringPng(30000, 30000));
     Write(d / "wide.png", DeclaringPng(12000, 10));
+    Write(d / "huge.jpg", DeclaringJpeg(30000, 30000));
     std::vector<std::uint8_t> cut = Encode(64, 64, false);
     cut.resize(cut.size() / 2);
     Write(d / "cut.png", cut);
@@ -99,6 +115,7 @@ TEST(PictureFileTest, ReadsWhatIsAPictureAndRefusesTheRestWithAReason) {
         {d / "sub" / ".." / "photo.png", "does not exist"},   // resolved as the system does: no "sub"
         {d / "huge.png", "declares 30000 x 30000 pixels"},
         {d / "wide.png", "declares 12000 x 10 pixels"},
+        {d / "huge.jpg", "declares 30000 x 30000 pixels"},
         {d / "cut.png", "cannot be decoded"},
         {d / "notes.png", "is not a PNG or JPEG picture"},
         {d / "anim.gif", "is not a PNG or JPEG picture"},
