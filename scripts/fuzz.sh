@@ -11,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 fb="$root/build-fuzz"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene material roadmap wav mp3 mesh script)
+[ ${#targets[@]} -gt 0 ] || targets=(scene material roadmap wav mp3 mesh script picture)
 
 if [ ! -f "$fb/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$fb" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -34,6 +34,8 @@ pick material "$data/resources" -name '*.material'
 pick roadmap "$root/content/roads" -name '*.xml'
 pick wav "$data/resources/Sounds" -name '*.wav'
 pick mesh "$data/resources" -name '*.mesh' -size -64k
+# Pictures: the game's own PNG and JPEG textures and screenshots, small ones first.
+pick picture "$data/resources" "$root/docs/screenshots" '(' -name '*.png' -o -name '*.jpg' ')' -size -256k
 mkdir -p "$seeds/mp3"
 for w in Click Beep Horn; do
     [ -f "$data/resources/Sounds/$w.wav" ] && lame --quiet "$data/resources/Sounds/$w.wav" "$seeds/mp3/$w.mp3" || true

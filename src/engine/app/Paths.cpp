@@ -3,6 +3,7 @@
 #include "engine/app/Log.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -23,7 +24,63 @@ std::filesystem::path FromEnv(const char* name) {
     return value && *value ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+// The value of `name` in a user-dirs file: lines NAME="$HOME/Pictures" or NAME="/abs/path";
+// '#' starts a comment. Empty when the file has no usable line for it.
+std::filesystem::path FromUserDirsFile(const std::filesystem::path& file, std::string_view name,
+                                       const std::filesystem::path& home) {
+    std::ifstream in(file);
+    std::string line;
+    std::filesystem::path found;
+    while (in && std::getline(in, line)) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        std::string_view rest = std::string_view(line).substr(start);
+        if (!rest.starts_with(name) || rest.size() <= name.size() || rest[name.size()] != '=') continue;
+        rest.remove_prefix(name.size() + 1);
+        if (rest.size() < 2 || rest.front() != '"') continue;
+        const auto close = rest.find('"', 1);
+        if (close == std::string_view::npos) continue;
+        std::string_view value = rest.substr(1, close - 1);
+        if (value.starts_with("$HOME")) {
+            value.remove_prefix(5);
+            while (value.starts_with('/')) value.remove_prefix(1);
+            found = value.empty() ? home : home / std::string(value);
+        } else if (value.starts_with('/')) {
+            found = std::string(value);
+        }
+        // The last line for a name wins, as in the tools that write the file.
+    }
+    return found;
+}
+
+std::filesystem::path Resolved(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::path r = std::filesystem::canonical(p, ec);
+    return ec ? p.lexically_normal() : r;
+}
+
 }  // namespace
+
+std::filesystem::path Paths::HomeDir() {
+    std::filesystem::path home = FromEnv("HOME");
+    return home.empty() ? std::filesystem::temp_directory_path() : home;
+}
+
+std::filesystem::path Paths::UserFolder(std::string_view xdgName, std::string_view homeFallback) {
+    const std::filesystem::path home = HomeDir();
+    const std::filesystem::path env = FromEnv(std::string(xdgName).c_str());
+    if (env.is_absolute() && IsFolder(env)) return Resolved(env);
+    std::filesystem::path config = FromEnv("XDG_CONFIG_HOME");
+    if (config.empty()) config = home / ".config";
+    const std::filesystem::path listed = FromUserDirsFile(config / "user-dirs.dirs", xdgName, home);
+    if (!listed.empty() && IsFolder(listed)) return Resolved(listed);
+    const std::filesystem::path fallback = home / std::string(homeFallback);
+    if (IsFolder(fallback)) return Resolved(fallback);
+    return Resolved(home);
+}
+
+std::filesystem::path Paths::UserPicturesDir() { return UserFolder("XDG_PICTURES_DIR", "Pictures"); }
+std::filesystem::path Paths::UserMusicDir() { return UserFolder("XDG_MUSIC_DIR", "Music"); }
 
 const std::filesystem::path& Paths::DataDir() {
     auto& dir = DataOverride();

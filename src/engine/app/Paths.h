@@ -19,6 +19,18 @@ public:
     static const std::filesystem::path& UserDir();
     static void SetUserDir(std::filesystem::path dir);
 
+    // The player's home: $HOME, else the system's temporary folder.
+    static std::filesystem::path HomeDir();
+    // The player's own pictures and music folders, where the file dialog starts: the
+    // $XDG_PICTURES_DIR / $XDG_MUSIC_DIR variable, else that line of the XDG user-dirs file
+    // ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs), else ~/Pictures or
+    // ~/Music, else the home itself. A candidate counts only when it is an existing folder;
+    // the result is resolved (no symlinks, no "..").
+    static std::filesystem::path UserPicturesDir();
+    static std::filesystem::path UserMusicDir();
+    // The same for any XDG user-dirs name ("XDG_DOWNLOAD_DIR") and its fallback under home.
+    static std::filesystem::path UserFolder(std::string_view xdgName, std::string_view homeFallback);
+
     // True when `relative` is a plain relative path that stays inside the folder it is joined
     // to: no root, no "..", no empty name. Scene names, resource paths and script arguments
     // pass this check before they become file names.

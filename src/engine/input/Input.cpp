@@ -30,6 +30,8 @@ struct State {
     bool hasSensor = false;
     float stickX = 0;     // first gamepad's left stick, -1..1
     std::map<std::pair<int, int>, float> axes;   // (joystick, axis) -> -1..1
+    float scrollFed = 0;  // wheel notches fed since the last frame began
+    float scroll = 0;     // this frame's
 };
 
 State& state() {
@@ -111,8 +113,16 @@ float Input::GetAxis(int joystick, int axis) {
     return it == axes.end() ? 0.0f : it->second;
 }
 
+void Input::AddScroll(float notches) {
+    if (std::isfinite(notches)) state().scrollFed += notches;
+}
+
+float Input::scrollDelta() { return state().scroll; }
+
 void Input::BeginFrame() {
     State& s = state();
+    s.scroll = s.scrollFed;
+    s.scrollFed = 0;
     s.downNow.clear();
     s.upNow.clear();
     // A key pressed and released between two frames still counts as down for one frame; its

@@ -45,6 +45,8 @@ public:
     // from 1; axes of every mapped pad (engine/input/Gamepads.h): 0, 1 left stick x, y; 2 left
     // trigger; 3, 4 right stick; 5 right trigger — triggers rest at -1 once reported.
     static float GetAxis(int joystick, int axis);
+    // Mouse-wheel notches turned this frame: positive away from the player (scroll up).
+    static float scrollDelta();
 
     // ---- feeding (platform, automation, tests) ----
     static void SetKey(std::string_view name, bool down);
@@ -55,6 +57,8 @@ public:
     static void SetAcceleration(Vec3 g);
     // Gamepad axis in -1..1 (joystick 1.., axis 0 = left stick x).
     static void SetJoystickAxis(int joystick, int axis, float value);
+    // Wheel notches (positive: away from the player); they add up until the next frame.
+    static void AddScroll(float notches);
     // Start of a frame: events fed since the previous one become this frame's state.
     static void BeginFrame();
     static void Reset();
