@@ -246,6 +246,10 @@ void Run(TextDownload::Job& job) {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &hop);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lintas");
+        // An abandoned download does not wait for a name lookup still running in libcurl's
+        // resolver thread (with no network that can take many seconds): the lookup ends
+        // on its own.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         // A proxy from the environment is used for the network, never for this machine.
         if (loopback) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
 

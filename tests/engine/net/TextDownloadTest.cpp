@@ -81,6 +81,8 @@ TEST(TextDownload, EachOutcomeHasItsOwnReason) {
         {"one byte over, unannounced", server.Address("/over-unannounced"), Loopback(), DownloadFailure::TooBig, "", 1},
         {"server error", server.Address("/error"), Loopback(), DownloadFailure::Status, "", 1},
         {"too slow", server.Address("/slow"), Loopback(0.5f), DownloadFailure::Timeout, "", 1},
+        // .invalid never resolves: the machine's resolver says so without asking the network.
+        {"no such host", "https://lintas.invalid/", Loopback(), DownloadFailure::NoHost, "", 0},
         {"nothing at the port", closedAt, Loopback(), DownloadFailure::Refused, "", 0},
         {"handshake with a plain server", server.Address("/ok", "https"), Loopback(), DownloadFailure::Tls, "", 0},
         {"loopback http not allowed", server.Address("/ok"), DownloadSettings{}, DownloadFailure::PlainHttp, "", 0},
