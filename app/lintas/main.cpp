@@ -1,10 +1,11 @@
 // The game, in a window, offscreen or headless:
 //   lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]
 //          [--screenshot FILE.png] [--developer] [--ads-offline] [--ads-fill-rate R]
-//          [--ads-load-delay S] [--ads-watch S] [--ads-close-after S]
+//          [--ads-load-delay S] [--ads-watch S] [--ads-close-after S] [--eea-address URL]
 // Without a display (no DISPLAY / WAYLAND_DISPLAY / SDL_VIDEODRIVER) and without --headless
 // it draws offscreen for ten seconds of frames and writes a screenshot under
 // build/screenshots/, so a machine with no screen still shows what the game looks like.
+#include "ads/EeaCheck.h"
 #include "engine/ads/Ads.h"
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
@@ -43,13 +44,14 @@ struct Options {
     std::string script;
     std::string screenshot;
     engine::AdSettings ads;
+    EeaCheck::Settings eea;
 };
 
 void Usage() {
     std::puts(
         "usage: lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]\n"
         "              [--screenshot FILE.png] [--developer] [--ads-offline] [--ads-fill-rate R]\n"
-        "              [--ads-load-delay S] [--ads-watch S] [--ads-close-after S]\n"
+        "              [--ads-load-delay S] [--ads-watch S] [--ads-close-after S] [--eea-address URL]\n"
         "  --scene NAME    scene to start with (default: Play)\n"
         "  --headless      no window, no sound: a virtual clock of --dt seconds per frame\n"
         "  --frames N      stop after N frames\n"
@@ -62,7 +64,8 @@ void Usage() {
         "  --ads-fill-rate R    chance 0..1 that an ad load gets an ad (default 1)\n"
         "  --ads-load-delay S   seconds an ad takes to load (default 0.5)\n"
         "  --ads-watch S        seconds a rewarded ad must be watched (default 5)\n"
-        "  --ads-close-after S  seconds before an interstitial can be closed (default 3)");
+        "  --ads-close-after S  seconds before an interstitial can be closed (default 3)\n"
+        "  --eea-address URL    the https:// service the privacy check asks (see docs/network.md)");
 }
 
 template <class T> bool ParseNumber(std::string_view text, T& out) {
@@ -104,6 +107,12 @@ bool Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "lintas: %s takes seconds from 0 to 3600\n", a.data());
                 return false;
             }
+        } else if (a == "--eea-address") {
+            if (!value(v) || !v.starts_with("https://")) {
+                std::fprintf(stderr, "lintas: --eea-address takes an https:// address\n");
+                return false;
+            }
+            o.eea.address = v;
         } else if (a == "--scene") {
             if (!value(v)) return false;
             o.scene = v;
@@ -197,6 +206,7 @@ int Run(const Options& o) {
     engine::Font::LoadDefaults();  // a missing font stops the start with a readable message
 
     engine::Ads::Configure(o.ads);
+    EeaCheck::Configure(o.eea);
     engine::SceneManager::LoadScene(o.scene);
     engine::MainLoop::RunFrame(0.0f);  // the load completes at the end of this first frame
     if (!engine::SceneManager::IsLoaded(o.scene)) {

@@ -1,5 +1,6 @@
 #include "support/GameState.h"
 
+#include "ads/EeaCheck.h"
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
 #include "navigation/Graphway.h"
@@ -34,6 +35,7 @@ void ResetGameState() {
     engine::AdSettings ads;
     ads.offline = true;
     engine::Ads::Configure(ads);
+    EeaCheck::Reset();
 }
 
 }  // namespace test

@@ -3,6 +3,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "engine/net/TextDownload.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
@@ -53,6 +54,7 @@ void MainLoop::RunFrame(float unscaledDelta) {
     Routines::ResumeDue();
     Lifecycle::RunScheduledCalls();
     Ads::Frame();   // the ads' timers and events, outside every game call
+    TextDownload::Frame();   // finished downloads are handed over here, never from their workers
 
     // 5
     Lifecycle::LateFrame();
@@ -92,6 +94,7 @@ void MainLoop::RequestQuit() { quit = true; }
 bool MainLoop::quitRequested() { return quit; }
 
 void MainLoop::Shutdown() {
+    TextDownload::Shutdown();   // no download worker outlives the loop
     Ads::Reset();
     SceneManager::Reset();
     Input::Reset();

@@ -10,7 +10,8 @@
 //      steps on them, whichever was enabled first.
 //   3. OnStart for components that have not started; then every OnFrame.
 //   4. Asynchronous scene loads advance; routines resume; scheduled calls run; the ads
-//      service's timers and events (engine/ads/Ads.h).
+//      service's timers and events (engine/ads/Ads.h); finished text downloads are handed
+//      over (engine/net/TextDownload.h).
 //   5. Every OnLateFrame.
 //   6. Cameras render, then UI canvases.
 //   7. Deferred destruction; a replacing scene load completes.
