@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -68,8 +69,16 @@ public:
     std::shared_ptr<engine::AsyncOperation> async;   // the load of the next scene
     engine::GameObject* Shop = nullptr;              // the money offer (free money by an ad)
     engine::GameObject* WarningConnection = nullptr; // no rewarded ad
-    // Addresses of the maker's pages, set in the scene (configuration, not code).
+    // Addresses of the maker's pages, set in the scene (configuration, not code). urlRate is
+    // the store listing's address up to the application identifier, which TombolRate appends.
     std::string urlInstagram, urlYoutube, urlMore, urlRate;
+    // The settings buttons' images, one group per setting in the order of its operations
+    // (Tombol, Tilt, Setir; VeryLow .. Ultra; Low, Medium, High): the stored choice is drawn
+    // in highlightColor, the others in normalColor.
+    std::vector<engine::Image*> setirButtons, graphicButtons, trafficButtons;
+    engine::Color highlightColor{1.0f, 0.8f, 0.1f, 1.0f};
+    engine::Color normalColor = engine::Color::White();
+    engine::GameObject* HapusConfirm = nullptr;   // "wipe everything?" with yes and no
 
     void TombolSettings();
     void TombolGarage();
@@ -97,7 +106,11 @@ public:
     void TombolYoutube();
     void TombolMore();
     void TombolRate();
-    void Hapus();   // "hapus": delete every stored key (asks first)
+    void Hapus();        // "hapus": delete every stored key; asks first (HapusConfirm)
+    void HapusYa();      // "ya": yes, wipe, then the menu anew (the first-run grant runs)
+    void HapusBatal();   // "batal": cancel, nothing is deleted
+    // Redraws the three settings groups from the stored words.
+    void ShowSettings();
 
     // ---- showroom and purchase (showroom.cpp) -----------------------------------------------
     engine::GameObject* Play = nullptr;           // shown when the vehicle on show is owned
@@ -168,7 +181,10 @@ private:
     // ---- panels ----
     void StartConsent();       // start 1: the privacy check
     void StartMenu();          // start: the fade, frame rate and quality, title, first-run grant
-    void PanelsFrame();        // frame: the wallet
+    void PanelsFrame();        // frame: the developer wipe (H), the wallet
+    // Start 7: the stored vehicle index; one outside `vehicles` becomes 0 and is stored.
+    int ReadCarID();
+    void Settings(std::string_view key, std::string_view word);   // a settings button
     bool leaving_ = false;     // a scene change has started (a second press is ignored)
 
     // ---- showroom ----
