@@ -252,6 +252,22 @@ TEST(MenuPanels, PlayLoadsTheDriveBehindTheBarAndIgnoresASecondPress) {
     EXPECT_EQ(engine::FindByName("MenuController"), nullptr);
 }
 
+// A destination bound to a scene that does not exist leaves the menu usable: the loading
+// panel goes and the next press loads.
+TEST(MenuPanels, AFailedSceneChangeLeavesTheMenuUsable) {
+    test::World world;
+    world.WriteScene("Play", OneObjectScene("DriveRoot"));
+    Menu m(world);
+    m.Start();
+    m.mm->CanvasLoading->SetActive(false);
+    m.mm->GantiScenePlay("Nowhere");
+    world.RunFrames(1);
+    EXPECT_FALSE(m.mm->CanvasLoading->activeSelf());
+    EXPECT_FALSE(test::ErrorLines().empty());
+    m.mm->TombolPlay();
+    ASSERT_TRUE(world.RunUntil([] { return engine::FindByName("DriveRoot") != nullptr; }, 5.0));
+}
+
 // The wipe asks first; "no" keeps everything; "yes" wipes and loads the menu anew, whose
 // start makes the first-run grant again.
 TEST(MenuPanels, HapusAsksThenWipesAndReloadsTheMenu) {
