@@ -102,13 +102,16 @@ bool MenuManager::TakeGift() {
 
 float MenuManager::getSecondsLeft() {
     engine::Show(tampilJam, counter == 0);
+    auto& store = engine::SettingsStore::Instance();
     if (counter != 0) {
+        // A refill time left from an earlier countdown (an edited or older store) would
+        // refill the next countdown early; only a running countdown keeps one.
+        if (store.HasKey(StoreKeys::TargetTime)) store.DeleteKey(StoreKeys::TargetTime);
         targetSec = nowSec = 0;
         diff = 0;
         return diff;
     }
 
-    auto& store = engine::SettingsStore::Instance();
     nowSec = WallClock::Now();
     const auto kind = store.KindOf(StoreKeys::TargetTime);
     if (kind == engine::StoreKind::Int) {

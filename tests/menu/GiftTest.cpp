@@ -97,6 +97,12 @@ const GiftCase kCases[] = {
      0, "29:59", {{Step::Take, 0, 0, "29:59", false}}},
     {"one gift stored: no countdown", [](engine::SettingsStore& s) { s.SetInt("counter", 1); }, 1, "",
      {{Step::Wait, 3600, 1, ""}}},
+    {"a refill time left over while gifts remain does not refill the next countdown early",
+     [](engine::SettingsStore& s) {
+         s.SetInt("counter", 1);
+         s.SetInt("TargetTime", static_cast<int>(kMonday2350 - 3600));
+     },
+     1, "", {{Step::Take, 0, 0, "29:59"}}},
     {"a refill time of day from an earlier version starts a fresh countdown",
      [](engine::SettingsStore& s) {
          s.SetInt("counter", 0);
