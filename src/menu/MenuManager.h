@@ -18,6 +18,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/time/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -154,12 +155,23 @@ public:
     engine::GameObject* giftPanel = nullptr;
     engine::GameObject* warningPanel = nullptr;  // money short and no gift left
     engine::Text* giftNumber = nullptr;          // gifts left
-    int counter = 2;                             // gifts left
-    float targetSec = 0, nowSec = 0, diff = 0;   // the countdown, seconds
+    int counter = 2;                             // gifts left, 0..kGifts
+    // The countdown to the refill, on the wall clock: the refill time and the time now in
+    // Unix seconds (both 0 while gifts are left), the seconds left.
+    std::int64_t targetSec = 0, nowSec = 0;
+    float diff = 0;
 
     void TombolGift();
     void TombolCancelGift();
+    // Refreshes the countdown and its text and refills the gifts once it has run out; the
+    // seconds left (0 while gifts are left). The menu calls it every second.
     float getSecondsLeft();
+    // One gift used, when its free money has been granted: false, and nothing counted, when
+    // none is left. The last one starts the countdown.
+    bool TakeGift();
+
+    static constexpr int kGifts = 2;               // gifts at a refill
+    static constexpr int kRefillSeconds = 30 * 60; // from the last gift used to the refill
 
     static void Reflect(engine::Reflector<MenuManager>& r);
 
@@ -197,4 +209,6 @@ private:
     // ---- gift ----
     void StartGift();          // start: the stored gifts left
     void GiftFrame();          // frame: the countdown, once a second
+    void ShowGifts();          // `counter` into `giftNumber`
+    double nextGiftTick_ = 0;  // real time of the next countdown refresh, seconds
 };
