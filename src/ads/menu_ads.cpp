@@ -66,7 +66,12 @@ void MenuManager::HandleUserEarnedReward(const engine::AdReward& reward) {
     engine::Show(Shop, false);
     if (RewardedMoney) {
         RewardedMoney = false;
-        Keuangan::AddCurrency(kFreeMoney);
+        // A gift is used up only when its money is granted; none left, none granted.
+        if (TakeGift()) {
+            Keuangan::AddCurrency(kFreeMoney);
+        } else {
+            engine::Log::Warning("MenuManager: a money reward with no gift left; nothing is granted");
+        }
     } else if (RewardedLivery) {
         RewardedLivery = false;
         auto& store = engine::SettingsStore::Instance();

@@ -359,12 +359,15 @@ TEST(MenuAds, OneRewardIsPendingAtATime) {
         std::vector<Step> steps;
         int money;
         bool livery;
+        int gifts;   // free-money gifts left: one is used only when its money is granted
+        int giftsAtStart = 2;
     };
     const Case cases[] = {
-        {"money watched", {MoneyWatched}, 6000, false},
-        {"livery watched", {LiveryWatched}, 5000, true},
-        {"money closed early, then the livery watched", {MoneyEarly, LiveryWatched}, 5000, true},
-        {"money closed early, then money watched", {MoneyEarly, MoneyWatched}, 6000, false},
+        {"money watched", {MoneyWatched}, 6000, false, 1},
+        {"livery watched", {LiveryWatched}, 5000, true, 2},
+        {"money closed early, then the livery watched", {MoneyEarly, LiveryWatched}, 5000, true, 2},
+        {"money closed early, then money watched", {MoneyEarly, MoneyWatched}, 6000, false, 1},
+        {"money watched with no gift left", {MoneyWatched}, 5000, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,6 +378,7 @@ TEST(MenuAds, OneRewardIsPendingAtATime) {
         engine::Ads::Configure(s);
         Store().SetInt(StoreKeys::CarID, 1);
         Store().SetString(StoreKeys::GambarKey(1), "/pictures/bus.png");
+        Store().SetInt(StoreKeys::counter, c.giftsAtStart);
         Menu m(world);
         m.Start();
         m.mm->LiveryNumber = 7;
@@ -391,6 +395,7 @@ TEST(MenuAds, OneRewardIsPendingAtATime) {
         EXPECT_EQ(Keuangan::currency, c.money);
         EXPECT_EQ(Store().GetInt(StoreKeys::LiveryKey(1)), c.livery ? 7 : 0);
         EXPECT_EQ(Store().HasKey(StoreKeys::GambarKey(1)), !c.livery);
+        EXPECT_EQ(m.mm->counter, c.gifts);
         EXPECT_FALSE(m.mm->WarningConnection->activeSelf());
     }
 }
