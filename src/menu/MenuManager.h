@@ -202,6 +202,9 @@ private:
     // ---- showroom ----
     void StartShowroom();      // start: the stored vehicle on show, its name, price, buttons
     void ShowVehicle();        // the vehicle `ID` on show, its texts and buttons
+    // A copy of template `ID` on RespawnPoint, tagged "Player"; null when `ID` has none.
+    engine::GameObject* SpawnShown();
+    void ShowTexts();          // name, price, and Play or Buy for vehicle `ID`
 
     // ---- livery ----
     void StartLivery();        // start: the stored livery number, the gallery picture

@@ -30,6 +30,7 @@ struct State {
     bool hasSensor = false;
     float stickX = 0;     // first gamepad's left stick, -1..1
     std::map<std::pair<int, int>, float> axes;   // (joystick, axis) -> -1..1
+    float scrollFed = 0, scroll = 0;             // wheel notches since the last frame; this frame's
 };
 
 State& state() {
@@ -94,6 +95,10 @@ void Input::SetKey(std::string_view name, bool down) { state().keyEvents.push_ba
 void Input::TouchDown(int id, Vec2 position) { state().touchEvents.push_back({id, TouchPhase::Began, position}); }
 void Input::TouchMove(int id, Vec2 position) { state().touchEvents.push_back({id, TouchPhase::Moved, position}); }
 void Input::TouchUp(int id) { state().touchEvents.push_back({id, TouchPhase::Ended, {}}); }
+void Input::Scroll(float notches) {
+    if (std::isfinite(notches)) state().scrollFed += notches;
+}
+float Input::mouseScroll() { return state().scroll; }
 void Input::SetAcceleration(Vec3 g) {
     state().acceleration = g;
     state().hasSensor = true;
@@ -142,6 +147,8 @@ void Input::BeginFrame() {
         }
     }
     s.keyEvents = std::move(later);
+    s.scroll = s.scrollFed;
+    s.scrollFed = 0;
 
     // Touches that ended last frame are gone; the rest are stationary until they move.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

@@ -36,6 +36,9 @@ public:
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
     static const Touch* touch(int id);
+    // Mouse-wheel notches this frame: positive turned away from the player (up), negative
+    // toward; 0 when the wheel did not move. Fractions come from fine-scrolling touchpads.
+    static float mouseScroll();
     // Gravity-relative tilt in g, device frame (x right, y up the screen, z out of it).
     // Where the device has no accelerometer (desktops) the tilt is emulated: the x reading
     // follows the first gamepad's left stick (-1..1), or the keys "q" (tilt left, -1) and
@@ -51,6 +54,7 @@ public:
     static void TouchDown(int id, Vec2 position);
     static void TouchMove(int id, Vec2 position);
     static void TouchUp(int id);
+    static void Scroll(float notches);
     // A real accelerometer reading (the platform calls this; it ends the emulation).
     static void SetAcceleration(Vec3 g);
     // Gamepad axis in -1..1 (joystick 1.., axis 0 = left stick x).
