@@ -32,7 +32,7 @@ constexpr std::array kSubsystems{
 constexpr std::array kControllerFeatures{
     std::string_view("trips/job_buttons.cpp"),   std::string_view("trips/ferry_buttons.cpp"),
     std::string_view("trips/fuel_buttons.cpp"),  std::string_view("trips/finish_buttons.cpp"),
-    std::string_view("ads/drive_ads.cpp"),
+    std::string_view("ads/drive_ads.cpp"),       std::string_view("ads/menu_ads.cpp"),
 };
 
 // Reads of a higher layer kept by include, each with its reason. Keep this short: a new

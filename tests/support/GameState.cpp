@@ -3,6 +3,7 @@
 #include "ads/EeaCheck.h"
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
+#include "menu/WallClock.h"
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
@@ -31,6 +32,7 @@ void ResetGameState() {
     TrafficManager::randomSeed = 1;   // every test drive places the same cars
     Graphway::instance = nullptr;
     GPSGenerator::linkFilter = nullptr;
+    WallClock::Set({});   // the system clock, unless a test puts in its own
     // No house ad over a test's drive unless the test turns the ads service on.
     engine::AdSettings ads;
     ads.offline = true;

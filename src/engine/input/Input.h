@@ -45,7 +45,8 @@ public:
     // from 1; axes of every mapped pad (engine/input/Gamepads.h): 0, 1 left stick x, y; 2 left
     // trigger; 3, 4 right stick; 5 right trigger — triggers rest at -1 once reported.
     static float GetAxis(int joystick, int axis);
-    // Mouse-wheel notches turned this frame: positive away from the player (scroll up).
+    // Mouse-wheel notches turned this frame: positive away from the player (scroll up),
+    // negative toward; 0 when the wheel did not move. Fractions come from fine-scrolling touchpads.
     static float scrollDelta();
 
     // ---- feeding (platform, automation, tests) ----

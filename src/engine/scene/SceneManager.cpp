@@ -34,11 +34,22 @@ struct AsyncUnload {
     std::shared_ptr<AsyncOperation> op;
 };
 
+// A replacing load whose file is being read; once read, it becomes the pending load.
+struct AsyncReplace {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    std::future<std::unique_ptr<SceneData>> reading;
+    std::shared_ptr<std::string> error = std::make_shared<std::string>();
+};
+
 struct State {
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     std::unique_ptr<Scene> kept;
     std::string pendingLoad;
+    std::unique_ptr<SceneData> pendingData;             // the pending load's file, already read
+    std::shared_ptr<AsyncOperation> pendingOp;          // finished once the pending load is done
+    std::unique_ptr<AsyncReplace> replacing;
     std::vector<std::unique_ptr<AsyncLoad>> loads;
     std::vector<AsyncUnload> unloads;
 };
@@ -117,7 +128,12 @@ bool SceneManager::LoadScene(std::string_view name) {
         Log::Error("scene \"{}\" not found ({})", name, SceneFile(name).string());
         return false;
     }
-    state().pendingLoad = std::string(name);
+    State& s = state();
+    s.pendingLoad = std::string(name);
+    // This load wins over a replacing one already read.
+    s.pendingData.reset();
+    if (s.pendingOp) s.pendingOp->Finish();
+    s.pendingOp.reset();
     return true;
 }
 
@@ -126,10 +142,13 @@ void SceneManager::CompletePendingLoad() {
     if (s.pendingLoad.empty()) return;
     std::string name = std::move(s.pendingLoad);
     s.pendingLoad.clear();
+    std::unique_ptr<SceneData> data = std::move(s.pendingData);
+    std::shared_ptr<AsyncOperation> done = std::move(s.pendingOp);
     std::string error;
-    auto data = SceneReader::Read(SceneFile(name), error);
+    if (!data) data = SceneReader::Read(SceneFile(name), error);
     if (!data) {
         Log::Error("{}", error);  // the loaded scenes stay as they are
+        if (done) done->Finish();
         return;
     }
     // Abandon additive work in flight: its scenes go with the rest.
@@ -140,6 +159,11 @@ void SceneManager::CompletePendingLoad() {
     s.loads.clear();
     for (auto& u : s.unloads) u.op->Finish();
     s.unloads.clear();
+    if (s.replacing) {
+        if (s.replacing->reading.valid()) s.replacing->reading.wait();
+        s.replacing->op->Finish();
+        s.replacing.reset();
+    }
     std::vector<Scene*> old;
     for (auto& scene : s.scenes) old.push_back(scene.get());
     for (Scene* scene : old) {
@@ -155,6 +179,29 @@ void SceneManager::CompletePendingLoad() {
         if (Object::IsAlive(r)) Lifecycle::Wake(*r);
     }
     Log::Info("scene \"{}\" loaded", name);
+    if (done) done->Finish();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneReplacingAsync(std::string_view name) {
+    if (!CheckName(name)) return nullptr;
+    std::filesystem::path file = SceneFile(name);
+    if (!Paths::Exists(file)) {
+        Log::Error("scene \"{}\" not found ({})", name, file.string());
+        return nullptr;
+    }
+    State& s = state();
+    if (s.replacing || s.pendingOp) {
+        Log::Warning("scene \"{}\": a scene change is already under way; ignored", name);
+        return nullptr;
+    }
+    auto load = std::make_unique<AsyncReplace>();
+    load->name = std::string(name);
+    load->op = std::make_shared<AsyncOperation>();
+    auto error = load->error;
+    load->reading = std::async(std::launch::async, [file, error] { return SceneReader::Read(file, *error); });
+    auto op = load->op;
+    s.replacing = std::move(load);
+    return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -223,6 +270,27 @@ void SceneManager::Update() {
     // frames on every run.
     const bool virtualClock = Application::isHeadless();
     const double deadline = Now() + frameBudgetSeconds;
+    // A replacing load whose file is read becomes the load done at the end of this frame.
+    if (s.replacing) {
+        AsyncReplace& r = *s.replacing;
+        if (virtualClock) r.reading.wait();
+        if (r.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            r.op->SetProgress(0.1f);
+        } else if (!s.pendingLoad.empty()) {
+            r.op->Finish();   // a plain LoadScene came first and wins
+            s.replacing.reset();
+        } else if (std::unique_ptr<SceneData> data = r.reading.get()) {
+            r.op->SetProgress(0.9f);
+            s.pendingLoad = r.name;
+            s.pendingData = std::move(data);
+            s.pendingOp = r.op;
+            s.replacing.reset();
+        } else {
+            Log::Error("{}", *r.error);   // the loaded scenes stay as they are
+            r.op->Finish();
+            s.replacing.reset();
+        }
+    }
     // Additive loads: the oldest one builds first, within this frame's budget.
     for (std::size_t i = 0; i < s.loads.size();) {
         AsyncLoad& load = *s.loads[i];
@@ -288,7 +356,11 @@ void SceneManager::Reset() {
     }
     s.loads.clear();
     s.unloads.clear();
+    if (s.replacing && s.replacing->reading.valid()) s.replacing->reading.wait();
+    s.replacing.reset();
     s.pendingLoad.clear();
+    s.pendingData.reset();
+    s.pendingOp.reset();
     Routines::StopEverything();
     ScheduledCalls::Clear();
     Lifecycle::DestroyEverything();

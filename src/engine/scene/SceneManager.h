@@ -5,6 +5,10 @@
 // takes effect at the end of the frame. LoadSceneAsync adds a scene beside the loaded
 // ones: its file is read and checked on a worker thread, its objects are built on the main
 // thread over several frames, and they wake (OnCreate, OnEnable) together in the last one.
+// LoadSceneReplacingAsync reads the file on a worker thread while the current scenes run on
+// (a loading screen shows its progress), then replaces every loaded scene at the end of the
+// frame the read is done in, as LoadScene does; a file that cannot be read leaves the
+// loaded scenes as they are.
 #pragma once
 #include "engine/time/AsyncOperation.h"
 
@@ -25,6 +29,9 @@ public:
     // that name exists; nothing changes then.
     static bool LoadScene(std::string_view name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Null (and an error line) when no such scene file exists, or when a replacing load is
+    // already under way (a second press of a button that leaves the scene).
+    static std::shared_ptr<AsyncOperation> LoadSceneReplacingAsync(std::string_view name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 
     static bool IsLoaded(std::string_view name);

@@ -276,3 +276,62 @@ TEST(SceneLoad, EachObjectBelongsToOneScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's way into the drive: the file is read while the menu runs on (its loading bar
+// showing the progress), then every loaded scene is replaced in one go; a second press while
+// that runs starts nothing, and a file that cannot be read leaves the menu where it is.
+TEST(SceneLoad, AReplacingLoadReadsWhileTheSceneRunsOnThenReplacesEveryScene) {
+    test::World world;
+    SceneManager::CreateScene("Menu");
+    GameObject& menuObject = world.Object("MenuRoot");
+    GameObject& kept = world.Object("Kept");
+    engine::KeepAcrossScenes(kept);
+    world.WriteScene("Play", Tiles("Tile", 3));
+    auto op = SceneManager::LoadSceneReplacingAsync("Play");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(SceneManager::LoadSceneReplacingAsync("Play"), nullptr) << "a second press started a second load";
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(engine::FindByName("MenuRoot"), &menuObject) << "the menu went before the frame ended";
+    ASSERT_TRUE(world.RunUntil([&] { return op->isDone(); }, 10.0));
+    EXPECT_EQ(engine::FindByName("MenuRoot"), nullptr);
+    EXPECT_EQ(engine::FindByName("Kept"), &kept);
+    EXPECT_TRUE(SceneManager::IsLoaded("Play"));
+    EXPECT_EQ(SceneManager::LoadedScenes().size(), 1u);
+    EXPECT_NE(engine::FindByName("Tile 2"), nullptr);
+    // Done: a new one may start.
+    EXPECT_NE(SceneManager::LoadSceneReplacingAsync("Play"), nullptr);
+}
+
+TEST(SceneLoad, AReplacingLoadOfAMissingOrBrokenFileLeavesTheScenesAsTheyAre) {
+    test::World world;
+    SceneManager::CreateScene("Menu");
+    GameObject& menuObject = world.Object("MenuRoot");
+    EXPECT_EQ(SceneManager::LoadSceneReplacingAsync("Hilang"), nullptr);
+    world.WriteText("scenes/Rusak.scene.json", "{ not json");
+    auto op = SceneManager::LoadSceneReplacingAsync("Rusak");
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return op->isDone(); }, 10.0));
+    world.RunFrames(2);
+    EXPECT_EQ(engine::FindByName("MenuRoot"), &menuObject);
+    EXPECT_TRUE(SceneManager::IsLoaded("Menu"));
+    world.WriteScene("Play", Tiles("Tile", 1));
+    EXPECT_NE(SceneManager::LoadSceneReplacingAsync("Play"), nullptr) << "the failed load still blocks a new one";
+}
+
+TEST(SceneLoad, APlainLoadSceneWinsOverAReplacingLoadStillUnderWay) {
+    test::World world;
+    SceneManager::CreateScene("Menu");
+    world.WriteScene("Play", Tiles("Tile", 3));
+    world.WriteScene("Sample", Tiles("Crate", 2));
+    auto op = SceneManager::LoadSceneReplacingAsync("Play");
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(SceneManager::LoadScene("Sample"));
+    ASSERT_TRUE(world.RunUntil([&] { return op->isDone(); }, 10.0));
+    world.RunFrames(3);
+    EXPECT_TRUE(SceneManager::IsLoaded("Sample"));
+    EXPECT_FALSE(SceneManager::IsLoaded("Play"));
+}
+
+}  // namespace
