@@ -1,30 +1,32 @@
+// The menu scene writer: the menu controller (inactive while the scene is written, so its
+// creation steps run only when the game loads the scene), the UI sound player, the main
+// canvas, and the parts of menu_parts.h in the order they draw: showroom, frame (top bar,
+// garage, map, loading), settings, customisation, splash and consent on top.
 #include "content/play/MenuScene.h"
 
 #include "content/common/Assets.h"
-#include "content/common/UiKit.h"
 #include "content/common/WorldPlan.h"
-#include "core/SceneSwitch.h"
+#include "content/play/HudPictures.h"
+#include "content/play/menu_parts.h"
+#include "engine/app/FileWrite.h"
+#include "engine/app/Log.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiRect.h"
+#include "menu/MenuManager.h"
 #include "vehicle/SndPlayer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
-using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
 
 namespace world {
 namespace {
@@ -34,18 +36,31 @@ engine::SoundClip* Sound(const char* name) {
     return engine::Resources::Exists(path) ? engine::Resources::Load<engine::SoundClip>(path) : nullptr;
 }
 
+// The file as written, with the controller active: the menu starts when the scene loads.
+bool WriteFile(const std::filesystem::path& file, const std::vector<const GameObject*>& roots) {
+    nlohmann::json doc = engine::SceneWriter::ToJson(roots);
+    for (auto& object : doc["objects"])
+        if (object.value("name", "") == "MenuManager") object.erase("active");
+    std::string reason;
+    if (!engine::ReplaceFile(file, doc.dump(1, '\t') + '\n', reason)) {
+        engine::Log::Error("cannot write {}{}", file.string(), reason.empty() ? "" : ": " + reason);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WriteMenuScene(Assets& assets, const std::filesystem::path& scenes) {
     engine::SceneManager::CreateScene(std::string(kMenuScene));
     std::vector<const GameObject*> roots;
+    const HudPictures pictures = MakeHudPictures(assets);
 
-    GameObject& cameraObject = GameObject::Create("MainCamera");
-    cameraObject.setTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.clearMode = engine::CameraClear::Color;
-    camera.backgroundColor = Color::Bytes(14, 22, 34);
-    roots.push_back(&cameraObject);
+    GameObject& controller = GameObject::Create("MenuManager");
+    controller.setTag("MenuManager");
+    controller.SetActive(false);
+    roots.push_back(&controller);
+    MenuManager& menu = controller.AddComponent<MenuManager>();
 
     GameObject& sound = GameObject::Create("SndPlayer");
     sound.AddComponent<engine::SoundSource>().playOnEnable = false;
@@ -56,21 +71,15 @@ bool WriteMenuScene(Assets& assets, const std::filesystem::path& scenes) {
 
     GameObject& canvas = GameObject::Create("Menu");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<SceneSwitch>();
     roots.push_back(&canvas);
-    const Vec2 middle{0.5f, 0.5f};
-    const auto centred = engine::TextAlignment::MiddleCenter;
-    ui::Text(ui::Centred("Title", canvas, middle, {0, 150}, {900, 110}), "Lintas", 96, centred, true);
-    ui::Text(ui::Centred("Subtitle", canvas, middle, {0, 70}, {900, 44}), "Bus dan truk di jalan Nusantara", 30, centred,
-             false);
-    // Big enough for a thumb, in the middle of the screen: the one thing to press.
-    GameObject& play = ui::Centred("TombolPlay", canvas, middle, {0, -90}, {420, 120});
-    ui::Fill(play, ui::kAccent);
-    ui::OnClick(play, &canvas, "SceneSwitch.LoadScene", "\"" + std::string(kPlayScene) + "\"");
-    ui::Text(ui::Centred("Label", play, middle, {0, 0}, {420, 120}), "Mulai", 44, centred, true);
 
-    const bool ok = assets.ok() &&
-                    engine::SceneWriter::Write(scenes / (std::string(kMenuScene) + ".scene.json"), roots);
+    MenuBuild b{assets, pictures, roots, controller, menu, canvas};
+    WriteShowroom(b);
+    WriteMenuFrame(b);
+    WriteSettingsPanel(b);
+    WriteCustomPanel(b);
+    WriteSplashAndConsent(b);
+    const bool ok = assets.ok() && WriteFile(scenes / (std::string(kMenuScene) + ".scene.json"), roots);
     for (const GameObject* root : roots) engine::DestroyNow(const_cast<GameObject*>(root));
     return ok;
 }

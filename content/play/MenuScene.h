@@ -1,5 +1,7 @@
-// The menu scene "Menu" in its first, minimal form: the game's title and one big button that
-// starts the drive by loading "Play" in place of the menu.
+// The menu scene "Menu": the garage with the vehicle on show, the customisation panel
+// (livery, body kits, camber), the route map, the settings, the start-up splash and the
+// privacy consent, and the way into the drive. The parts are built in content/play/menu_*.cpp
+// (see menu_parts.h).
 #pragma once
 #include <filesystem>
 

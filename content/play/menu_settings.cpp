@@ -1,0 +1,7 @@
+#include "content/play/menu_parts.h"
+
+namespace world {
+
+void WriteSettingsPanel(MenuBuild&) {}
+
+}  // namespace world

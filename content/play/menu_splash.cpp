@@ -1,0 +1,7 @@
+#include "content/play/menu_parts.h"
+
+namespace world {
+
+void WriteSplashAndConsent(MenuBuild&) {}
+
+}  // namespace world
