@@ -35,7 +35,7 @@
 namespace {
 
 struct Options {
-    std::string scene = "Play";
+    std::string scene = "Menu";
     bool headless = false;
     bool developer = false;
     int frames = -1;          // -1: until quit
@@ -52,7 +52,7 @@ void Usage() {
         "usage: lintas [--scene NAME] [--headless] [--frames N] [--dt SECONDS] [--data DIR] [--script FILE]\n"
         "              [--screenshot FILE.png] [--developer] [--ads-offline] [--ads-fill-rate R]\n"
         "              [--ads-load-delay S] [--ads-watch S] [--ads-close-after S] [--eea-address URL]\n"
-        "  --scene NAME    scene to start with (default: Play)\n"
+        "  --scene NAME    scene to start with (default: Menu; \"Play\" starts the drive at once)\n"
         "  --headless      no window, no sound: a virtual clock of --dt seconds per frame\n"
         "  --frames N      stop after N frames\n"
         "  --dt SECONDS    frame time of the virtual clock (default 1/60)\n"
