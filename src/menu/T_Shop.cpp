@@ -53,7 +53,9 @@ void T_Shop::Reflect(engine::Reflector<T_Shop>& r) {
     r.operation("BuyItem", &T_Shop::BuyItem);
 }
 
-void T_Shop::OnCreate() { tMoney = engine::FindObjectOfType<T_Money>(true); }
+void T_Shop::OnCreate() {
+    if (!tMoney) tMoney = engine::FindObjectOfType<T_Money>(true);
+}
 
 void T_Shop::OnFrame() {
     // Browsing while the window is open: the offer was for the vehicle that went.
