@@ -48,8 +48,9 @@ void CamberManager::OnEnable() { TakeVehicle(); }
 void CamberManager::TakeVehicle() {
     player = VehicleOnShow();
     vehicleCamber = player ? player->GetComponent<VehicleCamber>() : nullptr;
-    if (menuManager) carID = menuManager->ID;
-    else if (vehicleCamber) carID = vehicleCamber->carID;
+    // The vehicle's own index keys its values (it is the menu's ID for the vehicle on show).
+    if (vehicleCamber) carID = vehicleCamber->carID;
+    else if (menuManager) carID = menuManager->ID;
     if (vehicleCamber) {
         AirSus = vehicleCamber->AirSus;
         WheelFL = vehicleCamber->WheelFL;
