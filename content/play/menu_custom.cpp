@@ -143,7 +143,8 @@ std::vector<int> T_Shop::*PricesOf(ItemType type) {
 }
 
 // A kit section: its title, the money, the item keys in rows of three (each with its name,
-// its price and a lock over the corner) and a hint.
+// its price and, while the vehicle on show does not own it, a padlock in the middle) and a
+// hint.
 void KitSection(MenuBuild& b, GameObject& section, const KitRow& row, T_Shop& shop, T_Money& money,
                 engine::Texture* lock) {
     switch (row.type) {
@@ -170,12 +171,11 @@ void KitSection(MenuBuild& b, GameObject& section, const KitRow& row, T_Shop& sh
                                         &section, row.operation, index);
         if (auto* face = key.GetComponent<engine::Image>()) face->color = kItemFace;
         Line("Nama", key, {6, kItemH - 50}, {kItemW - 12, 40}, row.names[i], 22, kCentre, true).raycastTarget = false;
-        Line("Nomor", key, {6, 48}, {kItemW - 12, 40}, "#" + std::to_string(i + 1), 30, kCentre, true).raycastTarget = false;
         engine::Text& price = Line("Harga", key, {6, 8}, {kItemW - 12, 34}, "", 22, kCentre, true);
         price.color = kPriceColor;
         price.raycastTarget = false;
         (shop.*TextsOf(row.type)).push_back(&price);
-        GameObject& padlock = ui::At("Kunci", key, {kItemW - 42, kItemH - 46}, {36, 36});
+        GameObject& padlock = ui::At("Kunci", key, {0.5f * kItemW - 26, 46}, {52, 52});
         ui::Fill(padlock, Color::White(), lock).raycastTarget = false;
         (shop.*LocksOf(row.type)).push_back(&padlock);
     }
@@ -244,7 +244,7 @@ void WriteCustomPanel(MenuBuild& b) {
     for (int i = 0; i < 7; ++i) {
         const auto& s = sections[i];
         ui::KeyButton(std::string("Tombol") + s.section, panel, {6.0f + 66.0f * static_cast<float>(i), kColumnHeight - 68},
-                      {62, 62}, b.pictures.key, s.caption, 14, &panel, std::string("CustomCar.Tombol") + s.section);
+                      {62, 62}, b.pictures.key, s.caption, 12, &panel, std::string("CustomCar.Tombol") + s.section);
         GameObject& section = ui::At(s.section, panel, {0, 0}, {kColumnWidth, kSectionHeight});
         section.SetActive(i == 0);
         custom.*s.field = &section;
@@ -267,6 +267,8 @@ void WriteCustomPanel(MenuBuild& b) {
     b.roots.push_back(&cards);
     GameObject* card = nullptr;
     shop.shopWindow = &ui::Card("KitShop", cards, {520, 320}, "Beli part ini?", "", card);
+    // Right of the column and low, so the previewed part stays in sight above it.
+    card->GetComponent<engine::UiRect>()->anchoredPosition = {235 + 40, -190};
     shop.windowPriceText = &Line("Harga", *card, {40, 150}, {440, 50}, "", 34, kCentre, true);
     shop.windowPriceText->color = kPriceColor;
     Line("Keterangan", *card, {40, 104}, {440, 40}, "Hanya untuk kendaraan ini", 22, kCentre, false);
