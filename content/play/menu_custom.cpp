@@ -109,39 +109,6 @@ engine::Text& Line(const std::string& name, GameObject& parent, Vec2 corner, Vec
     return ui::Text(ui::At(name, parent, corner, size), text, fontSize, alignment, bold);
 }
 
-std::vector<engine::GameObject*> T_Shop::*LocksOf(ItemType type) {
-    switch (type) {
-        case ItemType::FrontBumper: return &T_Shop::FrontBumperLocks;
-        case ItemType::RearBumper: return &T_Shop::RearBumperLocks;
-        case ItemType::SideSkirt: return &T_Shop::SideSkirtLocks;
-        case ItemType::Rims: return &T_Shop::RimsLocks;
-        case ItemType::Spoiler: break;
-    }
-    return &T_Shop::SpoilerLocks;
-}
-
-std::vector<engine::Text*> T_Shop::*TextsOf(ItemType type) {
-    switch (type) {
-        case ItemType::FrontBumper: return &T_Shop::FrontBumperPriceTexts;
-        case ItemType::RearBumper: return &T_Shop::RearBumperPriceTexts;
-        case ItemType::SideSkirt: return &T_Shop::SideSkirtPriceTexts;
-        case ItemType::Rims: return &T_Shop::RimsPriceTexts;
-        case ItemType::Spoiler: break;
-    }
-    return &T_Shop::SpoilerPriceTexts;
-}
-
-std::vector<int> T_Shop::*PricesOf(ItemType type) {
-    switch (type) {
-        case ItemType::FrontBumper: return &T_Shop::FrontBumperPrice;
-        case ItemType::RearBumper: return &T_Shop::RearBumperPrice;
-        case ItemType::SideSkirt: return &T_Shop::SideSkirtPrice;
-        case ItemType::Rims: return &T_Shop::RimsPrice;
-        case ItemType::Spoiler: break;
-    }
-    return &T_Shop::SpoilerPrice;
-}
-
 // A kit section: its title, the money, the item keys in rows of three (each with its name,
 // its price and, while the vehicle on show does not own it, a padlock in the middle) and a
 // hint.
@@ -161,7 +128,8 @@ void KitSection(MenuBuild& b, GameObject& section, const KitRow& row, T_Shop& sh
     if (!money.totalMoneyText) money.totalMoneyText = &amount;
     else money.moreMoneyTexts.push_back(&amount);
 
-    shop.*PricesOf(row.type) = row.prices;
+    T_Shop::Row shelf = shop.RowOf(row.type);
+    shelf.price = row.prices;
     constexpr float kItemW = 142, kItemH = 150, kGap = 10;
     for (std::size_t i = 0; i < row.names.size(); ++i) {
         const float col = static_cast<float>(i % 3), line = static_cast<float>(i / 3);
@@ -174,10 +142,10 @@ void KitSection(MenuBuild& b, GameObject& section, const KitRow& row, T_Shop& sh
         engine::Text& price = Line("Harga", key, {6, 8}, {kItemW - 12, 34}, "", 22, kCentre, true);
         price.color = kPriceColor;
         price.raycastTarget = false;
-        (shop.*TextsOf(row.type)).push_back(&price);
+        shelf.texts.push_back(&price);
         GameObject& padlock = ui::At("Kunci", key, {0.5f * kItemW - 26, 46}, {52, 52});
         ui::Fill(padlock, Color::White(), lock).raycastTarget = false;
-        (shop.*LocksOf(row.type)).push_back(&padlock);
+        shelf.locks.push_back(&padlock);
     }
     Line("Petunjuk", section, {16, 8}, {438, 60}, "Ketuk untuk mencoba. Yang terkunci dibeli sekali untuk kendaraan ini.",
          18, kLeft, false)

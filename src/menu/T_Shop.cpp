@@ -13,6 +13,7 @@
 #include "vehicle/VehicleView.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 ENGINE_REGISTER_TYPE(T_Shop)
@@ -73,10 +74,11 @@ T_Shop::Row T_Shop::RowOf(ItemType type) {
     return {SpoilerPrice, SpoilerLocks, SpoilerPriceTexts};
 }
 
-const std::vector<int>& T_Shop::PricesOf(ItemType type) const { return const_cast<T_Shop*>(this)->RowOf(type).price; }
-
 int T_Shop::PriceOf(ItemType type, int item) const {
-    const std::vector<int>& prices = PricesOf(type);
+    const std::vector<int>* all[] = {&FrontBumperPrice, &RearBumperPrice, &SideSkirtPrice, &RimsPrice, &SpoilerPrice};
+    const auto row = static_cast<std::size_t>(type);
+    if (row >= std::size(all)) return -1;
+    const std::vector<int>& prices = *all[row];
     return item >= 0 && static_cast<std::size_t>(item) < prices.size() ? prices[static_cast<std::size_t>(item)] : -1;
 }
 

@@ -55,6 +55,14 @@ public:
     void WritePrices(ItemType type);
     bool windowShown() const;
 
+    // The category's prices, locks and captions.
+    struct Row {
+        std::vector<int>& price;
+        std::vector<engine::GameObject*>& locks;
+        std::vector<engine::Text*>& texts;
+    };
+    Row RowOf(ItemType type);
+
     static void Reflect(engine::Reflector<T_Shop>& r);
 
 protected:
@@ -62,13 +70,5 @@ protected:
     void OnFrame() override;
 
 private:
-    struct Row {
-        std::vector<int>& price;
-        std::vector<engine::GameObject*>& locks;
-        std::vector<engine::Text*>& texts;
-    };
-    Row RowOf(ItemType type);
-    const std::vector<int>& PricesOf(ItemType type) const;
-
     engine::GameObject* offeredOn_ = nullptr;   // the vehicle the window was opened for
 };
