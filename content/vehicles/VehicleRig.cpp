@@ -20,6 +20,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/WheelCollider.h"
+#include "menu/T_FrontBumper.h"
+#include "menu/T_RearBumper.h"
+#include "menu/T_Rings.h"
+#include "menu/T_SideSkirt.h"
+#include "menu/T_Spoiler.h"
+#include "menu/VehicleCamber.h"
 #include "trips/FuelManager.h"
 #include "trips/KapalManager.h"
 #include "trips/PenumpangManager.h"
@@ -52,7 +58,7 @@ namespace {
 // Wheel names in the order of the vehicle controller's wheel list.
 const char* const kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2"};
 const char* const kCamberNames[] = {"CamberFL", "CamberFR", "CamberRL", "CamberRR", "CamberRL2", "CamberRR2"};
-constexpr int kRimStyles = 5;
+constexpr int kRimStyles = T_Rings::kDesigns;   // one rim set per design the garage offers
 
 engine::Mat4 PivotFrame(Vec3 position, Quat rotation) {
     return glm::inverse(glm::translate(engine::Mat4(1.0f), position) * glm::mat4_cast(rotation));
@@ -199,6 +205,7 @@ void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
             visual.transform().setLocalPosition(centre);
             // The garage's camber turns this pivot; the dynamics move the wheel above it.
             GameObject& camber = GameObject::Create(kCamberNames[index], &visual.transform());
+            camberPivots_.push_back(&camber);
             GameObject& tyre = GameObject::Create("Ban", &camber.transform());
             auto& tr = tyre.AddComponent<engine::MeshRenderer>();
             tr.mesh = tyres[s][axle.twin ? 1 : 0];
@@ -209,6 +216,7 @@ void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
                 rr.mesh = rims[s][axle.twin ? 1 : 0][style];
                 rr.setSharedMaterial(materials_.trim);
                 rim.SetActive(style == 0);
+                rimSets_[static_cast<std::size_t>(style)].push_back(&rim);
             }
             GameObject& collider = GameObject::Create(std::string(kWheelNames[index]) + "_Colliders", &root_->transform());
             collider.transform().setLocalPosition(centre);
@@ -268,7 +276,8 @@ void VehicleRig::Wipers(float boxFront, Vec3 leftPivot, Vec3 rightPivot, Vec3 gl
     // The assembly stands where VehicleWiper.Generate puts it (1 m up on the body box's
     // front face); the blades keep their places on the glass below it.
     const Vec3 assemblyAt{0, 1, boxFront};
-    GameObject& assembly = GameObject::Create("Wiper", &root_->transform());
+    // On the body, so the blades ride with it when the air suspension moves it.
+    GameObject& assembly = GameObject::Create("Wiper", &body_->transform());
     assembly.transform().setLocalPosition(assemblyAt);
     const Quat onGlass = engine::LookRotation(glassNormal, glassUp);
 
@@ -379,19 +388,39 @@ void VehicleRig::Sounds(Vec3 engine) {
     hiss.volume = 0.7f;
 }
 
-void VehicleRig::KitItems(const std::string& category, std::vector<MeshBuilder>& items) {
+std::vector<GameObject*> VehicleRig::KitItems(const std::string& category, std::vector<MeshBuilder>& items) {
+    std::vector<GameObject*> objects;
     for (std::size_t i = 0; i < items.size(); ++i) {
         GameObject& o = Single(category + "_" + std::to_string(i), items[i], materials_.trim);
         o.SetActive(i == 0);
+        objects.push_back(&o);
     }
+    return objects;
 }
 
 void VehicleRig::BodyKit(std::vector<MeshBuilder> frontBumpers, std::vector<MeshBuilder> rearBumpers,
                          std::vector<MeshBuilder> sideSkirts, std::vector<MeshBuilder> spoilers) {
-    KitItems("FrontBumper", frontBumpers);
-    KitItems("RearBumper", rearBumpers);
-    KitItems("SideSkirt", sideSkirts);
-    KitItems("Spoiler", spoilers);
+    frontBumpers_ = KitItems("FrontBumper", frontBumpers);
+    rearBumpers_ = KitItems("RearBumper", rearBumpers);
+    sideSkirts_ = KitItems("SideSkirt", sideSkirts);
+    spoilers_ = KitItems("Spoiler", spoilers);
+}
+
+void VehicleRig::Garage() {
+    // The body kit: each switcher shows the item the garage stored for this vehicle.
+    root_->AddComponent<T_FrontBumper>().FrontBumpers = frontBumpers_;
+    root_->AddComponent<T_RearBumper>().RearBumpers = rearBumpers_;
+    root_->AddComponent<T_SideSkirt>().SideSkirts = sideSkirts_;
+    root_->AddComponent<T_Spoiler>().Spoilers = spoilers_;
+    auto& rings = root_->AddComponent<T_Rings>();
+    std::vector<GameObject*>* sets[kRimStyles] = {&rings.Ring_0, &rings.Ring_1, &rings.Ring_2, &rings.Ring_3, &rings.Ring_4};
+    for (int k = 0; k < kRimStyles; ++k) *sets[k] = rimSets_[static_cast<std::size_t>(k)];
+    // Camber leans the pivots under the wheels (the dynamics place the wheels above them);
+    // the air suspension moves the body, and with it every kit part, lamp lens and door.
+    auto& camber = root_->AddComponent<VehicleCamber>();
+    camber.AirSus = body_;
+    GameObject** wheels[] = {&camber.WheelFL, &camber.WheelFR, &camber.WheelRL, &camber.WheelRR, &camber.WheelRL2, &camber.WheelRR2};
+    for (std::size_t i = 0; i < camberPivots_.size() && i < std::size(wheels); ++i) *wheels[i] = camberPivots_[i];
 }
 
 bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float viewHeight,
@@ -449,6 +478,7 @@ bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float 
     view.carID = carID_;
     view.viewDistance = viewDistance;
     view.viewHeight = viewHeight;
+    Garage();
     // The tile-edge detector: a sensor at a tile's edge starts the change to the neighbour.
     root.AddComponent<SpawnManager>();
     // The trip detectors: passenger stops, cargo points, ferries, petrol stations.

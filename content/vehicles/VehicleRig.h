@@ -146,7 +146,7 @@ public:
                                  engine::Vec2 handle, Hinge hinge = Hinge::FrontEdge);
 
     // Wheels at ±track on each axle (FL, FR, RL, RR, then RL2, RR2), tyres `tyreWidth` wide,
-    // each with rim sets Ring_0 … Ring_4 under its camber pivot.
+    // each with rim sets Ring_0 … Ring_4 under its camber pivot "CamberFL" ….
     void Wheels(const std::vector<Axle>& axles, float tyreWidth);
 
     // The lamp parts from `lamps` (each lens starting on the lamp-off material, the strobes
@@ -179,7 +179,7 @@ public:
 
     // The body kit rows, each item an object under the body; item 0 shown, the others
     // hidden until the garage picks them.
-    void KitItems(const std::string& category, std::vector<MeshBuilder>& items);
+    std::vector<engine::GameObject*> KitItems(const std::string& category, std::vector<MeshBuilder>& items);
     // The garage's four rows: front and rear bumpers, side skirts, spoilers.
     void BodyKit(std::vector<MeshBuilder> frontBumpers, std::vector<MeshBuilder> rearBumpers,
                  std::vector<MeshBuilder> sideSkirts, std::vector<MeshBuilder> spoilers);
@@ -194,6 +194,9 @@ public:
     const VehicleMaterials& materials() const { return materials_; }
 
 private:
+    // The garage's components: the five kit switchers and the camber, over the kit items,
+    // rim sets and camber pivots built before.
+    void Garage();
     std::string MeshPath(const std::string& part) const;
 
     Assets& assets_;
@@ -210,6 +213,9 @@ private:
     engine::SoundSource* brakeSource_ = nullptr;
     engine::GameObject* passengerPoint_ = nullptr;
     engine::GameObject* cargoPoint_ = nullptr;
+    std::vector<engine::GameObject*> frontBumpers_, rearBumpers_, sideSkirts_, spoilers_;
+    std::vector<engine::GameObject*> rimSets_[5];   // per design, one object per wheel
+    std::vector<engine::GameObject*> camberPivots_; // FL, FR, RL, RR, RL2, RR2
 };
 
 }  // namespace world
