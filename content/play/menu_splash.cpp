@@ -84,7 +84,8 @@ struct Picture {
         }
     }
     void Disc(float cx, float cy, float r, Color c) { RoundBox(cx - r, cy - r, cx + r, cy + r, r, c); }
-    // A filled quadrilateral given counter-clockwise (the road in perspective).
+    // A filled convex quadrilateral, its corners in order either way round (the road in
+    // perspective).
     void Quad(Vec2 a, Vec2 b, Vec2 c2, Vec2 d, Color c) {
         const Vec2 pts[4] = {a, b, c2, d};
         const int y0 = static_cast<int>(std::floor(std::min({a.y, b.y, c2.y, d.y})));
@@ -94,13 +95,15 @@ struct Picture {
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                bool inside = true;
-                for (int i = 0; i < 4 && inside; ++i) {
+                int left = 0, right = 0;
+                for (int i = 0; i < 4; ++i) {
                     const Vec2 e = pts[(i + 1) % 4] - pts[i];
                     const Vec2 q = p - pts[i];
-                    inside = e.x * q.y - e.y * q.x >= 0;
+                    const float cross = e.x * q.y - e.y * q.x;
+                    left += cross >= 0;
+                    right += cross <= 0;
                 }
-                if (inside) Blend(x, y, c, 1);
+                if (left == 4 || right == 4) Blend(x, y, c, 1);
             }
         }
     }
@@ -181,7 +184,7 @@ std::unique_ptr<engine::Texture> MakeBackdrop() {
         const Color c = Lerp(glow, top, std::pow(t, 0.6f));
         for (int x = 0; x < w; ++x) p.Blend(x, y, c, 1);
     }
-    p.Disc(930, horizon + 40, 70, Color{1, 0.86f, 0.55f, 0.9f});   // the sun going down
+    p.Disc(1090, horizon + 70, 56, Color{1, 0.86f, 0.55f, 0.9f});   // the sun going down
     for (int x = 0; x < w; ++x) {
         const float fx = static_cast<float>(x);
         const int far = horizon + static_cast<int>(46 + 26 * std::sin(fx * 0.005f + 1.3f) + 12 * std::sin(fx * 0.021f));
@@ -199,17 +202,16 @@ std::unique_ptr<engine::Texture> MakeBackdrop() {
     p.Quad({110, 0}, {1170, 0}, {vanish.x + 14, vanish.y}, {vanish.x - 14, vanish.y}, Color{0.22f, 0.23f, 0.26f, 1});
     // Kerb lines and the centre dashes, shrinking with the distance.
     for (float side : {-1.0f, 1.0f}) {
-        const Vec2 a{640 + side * 505, 0}, b{640 + side * 470, 0};
-        const Vec2 c{vanish.x + side * 13, vanish.y}, d{vanish.x + side * 12, vanish.y};
-        if (side < 0) p.Quad(a, b, c, d, Color{0.92f, 0.92f, 0.88f, 1});
-        else p.Quad(b, a, d, c, Color{0.92f, 0.92f, 0.88f, 1});
+        p.Quad({640 + side * 505, 0}, {640 + side * 478, 0}, {vanish.x + side * 12, vanish.y},
+               {vanish.x + side * 13, vanish.y}, Color{0.92f, 0.92f, 0.88f, 1});
     }
     for (float t0 = 0; t0 < 0.95f; t0 += 0.16f) {
         const float t1 = t0 + 0.08f;
         auto at = [&](float t, float halfWidth) { return Vec2{640 + halfWidth * (1 - t), t * horizon}; };
         p.Quad(at(t0, -14), at(t0, 14), at(t1, 14), at(t1, -14), Color{0.98f, 0.85f, 0.3f, 1});
     }
-    p.Write("Bus dan truk di jalan Nusantara", 640, 36, 30, Color{1, 1, 1, 0.85f}, false);
+    p.RoundBox(390, 22, 890, 74, 26, Color{0, 0, 0, 0.45f});
+    p.Write("Bus dan truk di jalan Nusantara", 640, 38, 30, Color{1, 1, 1, 0.9f}, false);
     return p.Done("SplashBackdrop");
 }
 
@@ -223,11 +225,10 @@ std::unique_ptr<engine::Texture> MakeLogo() {
     p.Box(40, 40, w - 40, 45, Color{0.92f, 0.92f, 0.88f, 1});
     p.Box(40, 87, w - 40, 92, Color{0.92f, 0.92f, 0.88f, 1});
     for (int x = 56; x < w - 56; x += 64) p.Box(x, 63, x + 34, 69, Color{0.98f, 0.85f, 0.3f, 1});
-    Bus(p, 420, 74, 270, 92);
+    Bus(p, 470, 72, 230, 74);
     // The word, with a shadow under it.
-    p.Write("LINTAS", w / 2.0f + 4, 180 - 5, 128, Color{0, 0, 0, 0.55f}, true);
-    p.Write("LINTAS", w / 2.0f, 180, 128, Color::White(), true);
-    p.Box(80, 166, 300, 172, ui::kAccent);
+    p.Write("LINTAS", w / 2.0f + 4, 185 - 5, 120, Color{0, 0, 0, 0.55f}, true);
+    p.Write("LINTAS", w / 2.0f, 185, 120, Color::White(), true);
     return p.Done("SplashLogo");
 }
 
@@ -260,6 +261,7 @@ void WriteConsent(MenuBuild& b) {
     GameObject& root = GameObject::Create("PanelPrivacy");
     b.roots.push_back(&root);
     root.AddComponent<engine::Canvas>().sortOrder = kConsentOrder;
+    gdpr.PanelPrivacy = &root;
     GameObject* card = nullptr;
     GameObject& dim = ui::Card("Privasi", root, {760, 420}, "Privasi dan iklan",
                                "Lintas gratis karena menampilkan iklan. Bolehkah iklan disesuaikan dengan minat "
@@ -267,6 +269,7 @@ void WriteConsent(MenuBuild& b) {
                                "personalisasi. Pilihan Anda disimpan.",
                                card);
     dim.SetActive(true);   // the panel root is what the consent shows and hides
+    card->GetComponent<engine::Image>()->color.a = 1;   // nothing of the menu shows through the question
     card->transform().Find("Text")->gameObject().GetComponent<engine::UiRect>()->sizeDelta = {-64, 170};
     GameObject* target = &b.controller;
     ui::KeyButton("Setuju", *card, {40, 40}, {220, 76}, b.pictures.key, "Setuju", 30, target, "GDPR.AcceptPrivacyPolicy")

@@ -68,19 +68,13 @@ void GDPR::OnFrame() {
     }
 }
 
-void GDPR::AcceptPrivacyPolicy() {
-    Answer(StoreKeys::kPolicyAccepted);
-    engine::Log::Info("Privacy Policy  Accepted");
-}
-
-void GDPR::DeclinePrivacyPolicy() {
-    Answer(StoreKeys::kPolicyDeclined);
-    engine::Log::Info("Privacy Policy  Declined");
-}
+void GDPR::AcceptPrivacyPolicy() { Answer(StoreKeys::kPolicyAccepted); }
+void GDPR::DeclinePrivacyPolicy() { Answer(StoreKeys::kPolicyDeclined); }
 
 void GDPR::Answer(int policy) {
     engine::SettingsStore::Instance().SetInt(StoreKeys::Policy, policy);
     engine::Show(PanelPrivacy, false);
+    engine::Log::Info(policy == StoreKeys::kPolicyAccepted ? "Privacy Policy  Accepted" : "Privacy Policy  Declined");
     Settle();
 }
 

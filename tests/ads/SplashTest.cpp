@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -156,16 +157,25 @@ TEST(Splash, LeavingTheSceneEndsTheSplashAtOnce) {
     EXPECT_EQ(Store().GetInt(StoreKeys::IsFirst), 1);
 }
 
+// The logo is a UI picture: its rectangle, laid out without the transform's scale, is sized by
+// the scale too, from the size it was written with.
 TEST(Splash, TheLogoGrowsAtAConstantSpeedAndStops) {
     test::World world;   // 1/60 s frames
     GameObject& logo = world.Object("Logo");
+    logo.SetActive(false);
+    engine::EnsureUiRect(logo).sizeDelta = {200, 100};
+    logo.AddComponent<engine::Image>();
     logo.transform().setLocalScale({0.8f, 0.8f, 0.8f});
     auto& grow = logo.AddComponent<SplashScreen>();
     grow.targetScale = {1, 1, 1};
     grow.transitionSpeed = 0.1f;
+    logo.SetActive(true);
     world.RunSeconds(1.0);
     // Moved 0.1 along the straight line to the target: the same step each frame, not a blend.
-    EXPECT_NEAR(glm::length(logo.transform().localScale() - engine::Vec3(0.8f)), 0.1f, 0.01f);
+    const engine::Vec3 scale = logo.transform().localScale();
+    EXPECT_NEAR(glm::length(scale - engine::Vec3(0.8f)), 0.1f, 0.01f);
+    EXPECT_NEAR(logo.GetComponent<engine::UiRect>()->sizeDelta.x, 200 * scale.x, 0.01f);
     world.RunSeconds(10.0);
     EXPECT_EQ(logo.transform().localScale(), engine::Vec3(1.0f));
+    EXPECT_EQ(logo.GetComponent<engine::UiRect>()->sizeDelta, engine::Vec2(200, 100));
 }
