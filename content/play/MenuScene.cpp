@@ -36,11 +36,14 @@ engine::SoundClip* Sound(const char* name) {
     return engine::Resources::Exists(path) ? engine::Resources::Load<engine::SoundClip>(path) : nullptr;
 }
 
-// The file as written, with the controller active: the menu starts when the scene loads.
+// The file as written, with the controller and the splash active: the menu starts when the
+// scene loads.
 bool WriteFile(const std::filesystem::path& file, const std::vector<const GameObject*>& roots) {
     nlohmann::json doc = engine::SceneWriter::ToJson(roots);
-    for (auto& object : doc["objects"])
-        if (object.value("name", "") == "MenuManager") object.erase("active");
+    for (auto& object : doc["objects"]) {
+        const std::string name = object.value("name", "");
+        if (name == "MenuManager" || name == "AppOpenShow") object.erase("active");
+    }
     std::string reason;
     if (!engine::ReplaceFile(file, doc.dump(1, '\t') + '\n', reason)) {
         engine::Log::Error("cannot write {}{}", file.string(), reason.empty() ? "" : ": " + reason);

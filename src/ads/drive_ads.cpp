@@ -8,6 +8,7 @@
 // WarningConnection and sets nothing.
 #include "core/GameManager.h"
 
+#include "ads/GDPR.h"
 #include "engine/ads/Ads.h"
 #include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
@@ -44,17 +45,18 @@ void GameManager::CreateAds() {
 
 void GameManager::RequestInterstitial() {
     interstitial = std::make_shared<engine::InterstitialAd>(engine::Ads::kInterstitialPlacement);
-    interstitial->Load(engine::AdRequest{});
+    interstitial->Load(GDPR::Request());
 }
 
 void GameManager::RequestRewarded() {
     rewardedAd = std::make_shared<engine::RewardedAd>(engine::Ads::kRewardedPlacement);
     rewardedAd->onRewardEarned = [this](const engine::AdReward& reward) { HandleUserEarnedReward(reward); };
     rewardedAd->onClosed = [this] { HandleRewardedAdClosed(); };
-    rewardedAd->Load(engine::AdRequest{});
+    rewardedAd->Load(GDPR::Request());
 }
 
-engine::AdRequest GameManager::CreateAdRequest() const { return engine::AdRequest{{kRewardedInterstitialKeyword}}; }
+// Every request of the drive follows the player's stored consent (a decline: non-personalised).
+engine::AdRequest GameManager::CreateAdRequest() const { return GDPR::Request({kRewardedInterstitialKeyword}); }
 
 void GameManager::RequestAndLoadRewardedInterstitialAd() {
     engine::Log::Info("Requesting Rewarded Interstitial ad.");

@@ -1,6 +1,8 @@
-// MenuManager: the menu's ads. Creation starts the ads platform and asks for an interstitial
-// (shown on the way to the drive) and a rewarded ad (free money, a livery); the rewarded
-// ad's reward grants what the button that started it asked for.
+// MenuManager: the menu's ads. Once the privacy consent is settled (the menu's start, or the
+// player's answer on the consent panel) the menu starts the ads platform and asks for an
+// interstitial (shown on the way to the drive) and a rewarded ad (free money, a livery); the
+// rewarded ad's reward grants what the button that started it asked for. No ad is asked for
+// before the consent: a player who declines gets only non-personalised requests.
 //
 // One reward is pending at a time: the button that starts the rewarded ad sets its own flag
 // and clears the other, and every close of the ad clears both, so a money ad closed early
@@ -8,6 +10,7 @@
 // warning (when it has one) and sets nothing.
 #include "menu/MenuManager.h"
 
+#include "ads/GDPR.h"
 #include "core/Keuangan.h"
 #include "core/StoreKeys.h"
 #include "engine/ads/Ads.h"
@@ -37,6 +40,8 @@ void MenuManager::ReflectAds(engine::Reflector<MenuManager>& r) {
 }
 
 void MenuManager::CreateAds() {
+    if (adsCreated_) return;
+    adsCreated_ = true;
     engine::Ads::Initialize([] {});
     RequestInterstitial();
     RequestRewarded();
@@ -44,14 +49,14 @@ void MenuManager::CreateAds() {
 
 void MenuManager::RequestInterstitial() {
     interstitial = std::make_shared<engine::InterstitialAd>(engine::Ads::kInterstitialPlacement);
-    interstitial->Load(engine::AdRequest{});
+    interstitial->Load(GDPR::Request());
 }
 
 void MenuManager::RequestRewarded() {
     rewardedAd = std::make_shared<engine::RewardedAd>(engine::Ads::kRewardedPlacement);
     rewardedAd->onRewardEarned = [this](const engine::AdReward& reward) { HandleUserEarnedReward(reward); };
     rewardedAd->onClosed = [this] { HandleRewardedAdClosed(); };
-    rewardedAd->Load(engine::AdRequest{});
+    rewardedAd->Load(GDPR::Request());
 }
 
 void MenuManager::HandleRewardedAdClosed() {

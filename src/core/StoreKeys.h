@@ -15,6 +15,8 @@ namespace StoreKeys {
 inline constexpr int kOwned = 3;
 // The value of "Policy" once the privacy policy is accepted.
 inline constexpr int kPolicyAccepted = 1;
+// The value of "Policy" once personalised ads are declined (absent: not answered yet).
+inline constexpr int kPolicyDeclined = 2;
 
 inline constexpr std::string_view Currency = "Currency";            // int: the wallet
 inline constexpr std::string_view Origin = "Origin";                // string: city word "Satu".."Delapan"
@@ -30,7 +32,7 @@ inline constexpr std::string_view counter = "counter";              // int: free
 inline constexpr std::string_view TargetTime = "TargetTime";        // int: Unix time of the gift refill
 inline constexpr std::string_view FolderMP3 = "FolderMP3";          // string: music folder
 inline constexpr std::string_view LastMP3 = "LastMP3";              // string: path of the last song
-inline constexpr std::string_view Policy = "Policy";                // int: kPolicyAccepted
+inline constexpr std::string_view Policy = "Policy";                // int: kPolicyAccepted, kPolicyDeclined
 inline constexpr std::string_view IsFirst = "IsFirst";              // int: non-zero after the first splash
 
 enum class KitPart { FrontBumper, RearBumper, SideSkirt, Rims, Spoiler };

@@ -11,11 +11,11 @@ void MenuManager::Reflect(engine::Reflector<MenuManager>& r) {
 }
 
 void MenuManager::OnCreate() {
-    CreateAds();          // ads/menu_ads.cpp
+    // The ads wait for the privacy consent: they are set up by the start's consent step.
 }
 
 void MenuManager::OnStart() {
-    StartConsent();       // menu_panels.cpp: the privacy check first
+    StartConsent();       // menu_panels.cpp: the privacy check first, then the ads
     StartGift();          // gift.cpp: the stored gifts left
     StartMenu();          // menu_panels.cpp: fade, frame rate, quality, title, first-run grant
     StartLivery();        // livery.cpp: before the vehicle is shown

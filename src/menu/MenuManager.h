@@ -188,10 +188,13 @@ private:
     static void ReflectGift(engine::Reflector<MenuManager>& r);
 
     // ---- ads ----
-    void CreateAds();          // creation: the ads platform, an interstitial, a rewarded ad
+    // The ads platform, an interstitial and a rewarded ad, once the consent is settled; their
+    // requests follow the player's stored decision. Runs once a menu.
+    void CreateAds();
+    bool adsCreated_ = false;
 
     // ---- panels ----
-    void StartConsent();       // start 1: the privacy check
+    void StartConsent();       // start 1: the privacy check; the ads once it is settled
     void StartMenu();          // start: the fade, frame rate and quality, title, first-run grant
     void PanelsFrame();        // frame: the developer wipe (H), the wallet
     // Start 7: the stored vehicle index; one outside `vehicles` becomes 0 and is stored.

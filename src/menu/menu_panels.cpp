@@ -11,6 +11,7 @@
 // unless the game runs in developer mode: on a desktop the key is one slip away.
 #include "menu/MenuManager.h"
 
+#include "ads/GDPR.h"
 #include "core/Keuangan.h"
 #include "core/StoreKeys.h"
 #include "engine/ads/Ads.h"
@@ -98,6 +99,7 @@ void MenuManager::ReflectPanels(engine::Reflector<MenuManager>& r) {
     r.field("highlightColor", &MenuManager::highlightColor);
     r.field("normalColor", &MenuManager::normalColor);
     r.field("HapusConfirm", &MenuManager::HapusConfirm);
+    r.field("gDPR", &MenuManager::gDPR);
     r.operation("TombolSettings", &MenuManager::TombolSettings);
     r.operation("TombolGarage", &MenuManager::TombolGarage);
     r.operation("TombolCustom", &MenuManager::TombolCustom);
@@ -130,8 +132,16 @@ void MenuManager::ReflectPanels(engine::Reflector<MenuManager>& r) {
 }
 
 void MenuManager::StartConsent() {
-    // The privacy-consent check goes here once the consent component exists; until then the
-    // menu starts without asking.
+    // The ads come after the consent: at once when a stored answer or a known "outside the
+    // EEA" settles it, else when the service answers "outside" or the player answers the
+    // panel. A menu without the consent component (a small test menu) sets them up at once;
+    // their requests still follow the stored decision.
+    if (!gDPR) {
+        CreateAds();
+        return;
+    }
+    gDPR->onSettled = [this] { CreateAds(); };
+    gDPR->PrivacyPolicy();
 }
 
 void MenuManager::StartMenu() {

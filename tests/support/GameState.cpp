@@ -1,6 +1,8 @@
 #include "support/GameState.h"
 
+#include "ads/AppOpenShow.h"
 #include "ads/EeaCheck.h"
+#include "ads/GDPR.h"
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
 #include "menu/WallClock.h"
@@ -38,6 +40,8 @@ void ResetGameState() {
     ads.offline = true;
     engine::Ads::Configure(ads);
     EeaCheck::Reset();
+    GDPR::Reset();
+    AppOpenShow::Reset();
 }
 
 }  // namespace test

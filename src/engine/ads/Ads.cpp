@@ -1,5 +1,6 @@
 #include "engine/ads/Ads.h"
 
+#include "engine/app/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -193,9 +194,12 @@ AdUnit::~AdUnit() {
     if (s.shown == this) s.shown = nullptr;   // stays on screen until closed, with no events
 }
 
-void AdUnit::BeginLoad() {
+void AdUnit::BeginLoad(const AdRequest& request, const char* kind) {
     AdService& s = S();
     ++loads_;
+    request_ = request;
+    Log::Info("Ads: {} load for {}, {} request", kind, placement_,
+              request.nonPersonalised ? "non-personalised" : "personalised");
     if (state_ == AdState::Shown) return;
     state_ = AdState::Loading;
     error_.clear();
@@ -237,14 +241,14 @@ bool AdUnit::BeginShow() {
     return true;
 }
 
-void InterstitialAd::Load(const AdRequest&) { BeginLoad(); }
+void InterstitialAd::Load(const AdRequest& request) { BeginLoad(request, "interstitial"); }
 void InterstitialAd::Show() { BeginShow(); }
 void InterstitialAd::Closed(bool) {
     auto handler = onClosed;   // the handler may drop this ad
     if (handler) handler();
 }
 
-void RewardedAd::Load(const AdRequest&) { BeginLoad(); }
+void RewardedAd::Load(const AdRequest& request) { BeginLoad(request, "rewarded"); }
 bool RewardedAd::Show() { return BeginShow(); }
 void RewardedAd::LoadFinished(const AdError* error) {
     auto handler = onLoadFailed;
@@ -259,11 +263,11 @@ void RewardedAd::Closed(bool) {
     if (handler) handler();
 }
 
-void RewardedInterstitialAd::Load(const std::string& placement, const AdRequest&, LoadHandler done) {
+void RewardedInterstitialAd::Load(const std::string& placement, const AdRequest& request, LoadHandler done) {
     auto ad = std::make_shared<RewardedInterstitialAd>(placement);
     ad->done_ = std::move(done);
     ad->self_ = ad;
-    ad->BeginLoad();
+    ad->BeginLoad(request, "rewarded interstitial");
 }
 void RewardedInterstitialAd::Show(std::function<void(const AdReward&)> onReward) {
     onReward_ = std::move(onReward);
@@ -299,7 +303,7 @@ void RewardedInterstitialAd::ShowFailed(const AdError& error) {
     if (handler) handler(error);
 }
 
-void AppOpenAd::Load(const AdRequest&) { BeginLoad(); }
+void AppOpenAd::Load(const AdRequest& request) { BeginLoad(request, "app-open"); }
 bool AppOpenAd::IsAvailable() const {
     return IsLoaded() && !S().showing && Time::realTime() - loadedAt_ < kMaxAgeSeconds;
 }

@@ -29,9 +29,12 @@ namespace engine {
 
 class GameObject;
 
-// What an ad is loaded with: a plain request, or one carrying keywords.
+// What an ad is loaded with: a plain request, or one carrying keywords. A player who has not
+// agreed to personalised ads gets requests with `nonPersonalised` set: the service then picks
+// its ad from the placement alone, never from what it knows of the player.
 struct AdRequest {
     std::vector<std::string> keywords;
+    bool nonPersonalised = false;
 };
 
 struct AdError {
@@ -84,11 +87,14 @@ public:
     const std::string& lastError() const { return error_; }
     // Load calls made on this object.
     int loadRequests() const { return loads_; }
+    // The request of the last Load call (a plain one before any).
+    const AdRequest& lastRequest() const { return request_; }
 
 protected:
     AdUnit(std::string placement, bool rewarded);
-    // Starts a load (the result comes with a later frame). Ignored while shown.
-    void BeginLoad();
+    // Starts a load (the result comes with a later frame). Ignored while shown. Each load is
+    // one line of the service's log: the kind, the placement and whether it is personalised.
+    void BeginLoad(const AdRequest& request, const char* kind);
     // Puts the ad on screen; false when it is not loaded or another ad shows.
     bool BeginShow();
 
@@ -108,6 +114,7 @@ private:
     bool rewarded_;
     AdState state_ = AdState::NotLoaded;
     std::string error_;
+    AdRequest request_;
     int loads_ = 0;
     double loadDoneAt_ = 0;   // unscaled seconds
     std::uint64_t loadFrame_ = 0;   // the service's frame count when the load began
@@ -116,9 +123,10 @@ private:
 
 class Ads {
 public:
-    // The account's two placements: interstitials, and everything rewarded.
+    // The account's placements: interstitials, everything rewarded, and the start-up ad.
     static constexpr const char* kInterstitialPlacement = "lintas-interstitial";
     static constexpr const char* kRewardedPlacement = "lintas-rewarded";
+    static constexpr const char* kAppOpenPlacement = "lintas-app-open";
 
     // Starts the service; `onComplete` runs with the next frame.
     static void Initialize(std::function<void()> onComplete);
@@ -213,7 +221,7 @@ private:
 // available (loaded, less than 4 hours ago, and no other ad showing).
 class AppOpenAd : public AdUnit {
 public:
-    explicit AppOpenAd(std::string placement = Ads::kRewardedPlacement) : AdUnit(std::move(placement), false) {}
+    explicit AppOpenAd(std::string placement = Ads::kAppOpenPlacement) : AdUnit(std::move(placement), false) {}
     std::function<void()> onLoaded, onPresented, onClosed;
     std::function<void(const AdError&)> onLoadFailed;
 
