@@ -212,7 +212,7 @@ void WriteCustomPanel(MenuBuild& b) {
     for (int i = 0; i < 7; ++i) {
         const auto& s = sections[i];
         ui::KeyButton(std::string("Tombol") + s.section, panel, {6.0f + 66.0f * static_cast<float>(i), kColumnHeight - 68},
-                      {62, 62}, b.pictures.key, s.caption, 14, &panel, std::string("CustomCar.Tombol") + s.section);
+                      {62, 62}, b.pictures.key, s.caption, 12, &panel, std::string("CustomCar.Tombol") + s.section);
         GameObject& section = ui::At(s.section, panel, {0, 0}, {kColumnWidth, kSectionHeight});
         section.SetActive(i == 0);
         custom.*s.field = &section;
