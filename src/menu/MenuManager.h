@@ -141,6 +141,10 @@ public:
     engine::GameObject* LiveryShop = nullptr;         // the offer to buy the previewed livery
     int LiveryNumber = 0;                             // the built-in livery previewed last
     engine::Text* LiveryText = nullptr;               // the vehicle's stored built-in livery
+    // The livery section: a previewed, unpaid livery is put back once it is out of view.
+    engine::GameObject* LiverySection = nullptr;
+    engine::Text* LiveryShopText = nullptr;           // the offer's line: the price, or "owned"
+    engine::Text* LiveryMessage = nullptr;            // what the last livery action did (or why not)
 
     void CariGambarBody();        // "cari gambar": look for a picture (the gallery)
     void ManagemenLivery();       // the stored gallery picture back on the vehicle on show
@@ -148,6 +152,7 @@ public:
     void BeliLivery();            // "beli": buy the previewed livery
     void ResetLivery();           // back to the factory picture
     void AdsLivery();             // the previewed livery for a rewarded ad
+    void TombolTutupLivery();     // "tutup": close the offer (the preview stays while in view)
 
     // ---- gift timer (gift.cpp) --------------------------------------------------------------
     engine::GameObject* tampilJam = nullptr;     // the countdown ("tampil jam": show the clock)
@@ -207,7 +212,18 @@ private:
     void ShowTexts();          // name, price, and Play or Buy for vehicle `ID`
 
     // ---- livery ----
-    void StartLivery();        // start: the stored livery number, the gallery picture
+    void StartLivery();        // start: the stored livery number, the owned livery on the body
+    void LiveryFrame();        // frame: a preview out of view is put back
+    // The owned livery of vehicle `ID` on its body (reread: the picture file read again).
+    void ApplyOwnedLivery(bool reread);
+    void PutBackPreview();     // the unpaid preview, if any, replaced by the owned livery
+    void GrantLivery();        // the previewed livery becomes vehicle `ID`'s (bought or won)
+    void PictureChosen(int id, const std::string& path);   // the file dialog's answer
+    bool RefuseOwnedLivery();  // true, and the offer says so, when the preview is owned already
+    void SayLivery(const std::string& message);
+    engine::Material* BodyOf(int id) const;
+    engine::Texture* FactoryOf(int id) const;
+    int previewOn_ = -1;       // the vehicle whose body shows an unpaid preview, or -1
 
     // ---- gift ----
     void StartGift();          // start: the stored gifts left
