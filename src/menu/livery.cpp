@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -156,7 +157,9 @@ void MenuManager::PasangLivery(int nomor) {
 
 bool MenuManager::RefuseOwnedLivery() {
     if (LiveryNumber != 0 && LiveryNumber != StoredNumber(ID)) return false;
-    if (LiveryShopText) LiveryShopText->text = "Livery " + std::to_string(LiveryNumber) + " sudah milikmu";
+    if (LiveryShopText)
+        LiveryShopText->text = LiveryNumber == 0 ? "Cat pabrik sudah milikmu: tekan Reset"
+                                                 : "Livery " + std::to_string(LiveryNumber) + " sudah milikmu";
     engine::Show(LiveryShop, true);
     return true;
 }
@@ -215,7 +218,9 @@ void MenuManager::ResetLivery() {
 
 void MenuManager::CariGambarBody() {
     const std::filesystem::path pictures = engine::Paths::UserPicturesDir();
-    const std::filesystem::path home = engine::Paths::HomeDir();
+    std::error_code ec;
+    std::filesystem::path home = std::filesystem::weakly_canonical(engine::Paths::HomeDir(), ec);
+    if (ec) home = engine::Paths::HomeDir();
     engine::FileDialogOptions o;
     o.title = "Pilih gambar PNG atau JPEG";
     // The dialog never goes above its root: the home, unless the pictures folder lies elsewhere.

@@ -3,6 +3,7 @@
 #include "ads/EeaCheck.h"
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
+#include "menu/OwnedLivery.h"
 #include "menu/WallClock.h"
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
@@ -38,6 +39,7 @@ void ResetGameState() {
     ads.offline = true;
     engine::Ads::Configure(ads);
     EeaCheck::Reset();
+    OwnedLivery::ReleaseAll();   // the gallery pictures held for the bodies of the last run
 }
 
 }  // namespace test
