@@ -85,7 +85,7 @@ void WriteLiverySection(MenuBuild& b, GameObject& section) {
     const auto right = engine::TextAlignment::MiddleRight;
 
     ui::Text(ui::At("Judul", section, {16, 488}, {200, 32}), "Livery", 26, left, true);
-    ui::Text(ui::At("Milikmu", section, {190, 488}, {200, 32}), "Livery milikmu:", 18, right, false);
+    ui::Text(ui::At("Milikmu", section, {190, 488}, {200, 32}), "Nomor dibeli:", 18, right, false);
     menu.LiveryText = &ui::Text(ui::At("LiveryText", section, {396, 488}, {60, 32}), "0", 22, left, true);
 
     // The grid: one object per page, each with its 16 thumbnails.
@@ -118,7 +118,7 @@ void WriteLiverySection(MenuBuild& b, GameObject& section) {
     cards.AddComponent<engine::Canvas>().sortOrder = kCardSortOrder;
     b.roots.push_back(&cards);
     GameObject* card = nullptr;
-    GameObject& shop = ui::Card("LiveryShop", cards, {380, 300}, "Beli livery?", "", card);
+    GameObject& shop = ui::Card("LiveryShop", cards, {380, 250}, "Beli livery?", "", card);
     shop.GetComponent<engine::Image>()->color = {0, 0, 0, 0.15f};
     auto& place = *card->GetComponent<engine::UiRect>();
     place.anchorMin = place.anchorMax = {1, 0};
