@@ -253,6 +253,13 @@ TEST(Livery, BuyingTakesTheExactPriceAndNeverSellsWhatIsOwned) {
         EXPECT_EQ(m.mm->LiveryShop->activeSelf(), (!c.bought && c.preview != c.owned && c.preview != 0) || c.refused);
         EXPECT_EQ(m.mm->LiveryShopText->text.find("sudah milikmu") != std::string::npos, c.refused)
             << m.mm->LiveryShopText->text;
+        if (c.refused) {
+            // Nor is it given for an ad: no ad is asked for (none is loaded here, so asking
+            // would show the connection warning).
+            m.mm->AdsLivery();
+            EXPECT_FALSE(m.mm->RewardedLivery);
+            EXPECT_FALSE(m.mm->WarningConnection->activeSelf());
+        }
         if (c.bought) {
             EXPECT_EQ(m.mm->LiveryText->text, std::to_string(c.preview));
             // Bought is owned: leaving keeps it on, and the next run puts it back.
