@@ -47,6 +47,12 @@ bool Within(const std::filesystem::path& inner, const std::filesystem::path& out
     return true;
 }
 
+// The loader's reason starts with the whole path; the section has room for the file's name.
+std::string PictureReason(const std::string& path, const std::string& why) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return why.starts_with(path) ? name + why.substr(path.size()) : name + " " + why;
+}
+
 }  // namespace
 
 void MenuManager::ReflectLivery(engine::Reflector<MenuManager>& r) {
@@ -96,9 +102,12 @@ void MenuManager::ApplyOwnedLivery(bool reread) {
     engine::Material* body = BodyOf(ID);
     if (!body) return;
     const OwnedLivery::Result r = OwnedLivery::Apply(ID, *body, FactoryOf(ID), reread);
-    SayLivery(r.error.empty() ? std::string()
-                              : "Gambar galeri tidak bisa dibaca: " + r.error + ". Terpasang livery " +
-                                    std::to_string(r.number) + ".");
+    if (r.error.empty()) {
+        SayLivery("");
+        return;
+    }
+    SayLivery("Gambar galeri tidak bisa dibaca: " + PictureReason(Store().GetString(StoreKeys::GambarKey(ID)), r.error) +
+              ". Terpasang " + (r.number == 0 ? std::string("cat pabrik") : "livery " + std::to_string(r.number)) + ".");
 }
 
 void MenuManager::PutBackPreview() {
@@ -139,14 +148,13 @@ void MenuManager::PasangLivery(int nomor) {
     // The body now shows what the vehicle wears only when this is its livery and no picture
     // covers it; anything else is a preview, put back later unless it is paid for.
     previewOn_ = (nomor == stored && !picture) ? -1 : ID;
-    if (nomor == stored) {
-        engine::Log::Info("Benar");
+    if (nomor == stored) engine::Log::Info("Benar");
+    if (nomor == stored || nomor == 0) {
+        // Owned: nothing to offer. The factory picture is every vehicle's own; Reset puts it
+        // on for good.
         engine::Show(LiveryShop, false);
-        SayLivery("Livery " + std::to_string(nomor) + " sudah milikmu.");
-    } else if (nomor == 0) {
-        // The factory picture is every vehicle's own; Reset puts it on for good.
-        engine::Show(LiveryShop, false);
-        SayLivery("Cat pabrik: tekan Reset untuk memakainya.");
+        SayLivery(nomor == 0 ? "Cat pabrik: tekan Reset untuk memakainya."
+                             : "Livery " + std::to_string(nomor) + " sudah milikmu.");
     } else {
         if (LiveryShopText)
             LiveryShopText->text = "Livery " + std::to_string(nomor) + ": " + engine::NumberFormat::N0(OwnedLivery::kPrice);
@@ -247,9 +255,7 @@ void MenuManager::PictureChosen(int id, const std::string& path) {
     std::string why;
     if (!OwnedLivery::PutPicture(id, *body, path, &why)) {
         engine::Log::Warning("MenuManager: the picture {}; the livery stays as it was", why);
-        // The reason starts with the path: the section shows the file's name instead.
-        std::string reason = why.starts_with(path) ? why.substr(path.size()) : " " + why;
-        SayLivery("Gambar tidak bisa dipakai: " + std::filesystem::path(path).filename().string() + reason + ".");
+        SayLivery("Gambar tidak bisa dipakai: " + PictureReason(path, why) + ".");
         return;
     }
     Store().SetString(StoreKeys::GambarKey(id), path);
