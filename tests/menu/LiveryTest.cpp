@@ -203,7 +203,9 @@ TEST(Livery, TheOwnedLiveryIsOnTheBodyAtEveryStart) {
             }
             EXPECT_EQ(m.mm->LiveryText->text, std::to_string(c.number));
             EXPECT_EQ(!m.message().empty(), c.message) << m.message();
-            if (c.message) EXPECT_NE(m.message().find(c.picture), std::string::npos) << "names the file";
+            if (c.message) {
+                EXPECT_NE(m.message().find(c.picture), std::string::npos) << "names the file";
+            }
             EXPECT_EQ(Store().GetInt(StoreKeys::LiveryKey(0)), c.number);
             EXPECT_EQ(Store().HasKey(StoreKeys::GambarKey(0)), c.picture != nullptr);
             EXPECT_EQ(run.body(1), run.Factory(1)) << "the other vehicle is untouched";
