@@ -126,10 +126,12 @@ void WriteLiverySection(MenuBuild& b, GameObject& section) {
     place.anchoredPosition = {-24, 24};
     menu.LiveryShop = &shop;
     menu.LiveryShopText = LabelOf(*card, "Text");
-    ui::KeyButton("BeliLivery", *card, {16, 24}, {150, 80}, b.pictures.key, "Beli 2000", 24, &b.controller,
-                  "MenuManager.BeliLivery");
-    ui::KeyButton("AdsLivery", *card, {176, 24}, {94, 80}, b.pictures.key, "Iklan", 24, &b.controller,
-                  "MenuManager.AdsLivery");
+    GameObject& buy = ui::KeyButton("BeliLivery", *card, {16, 24}, {150, 80}, b.pictures.key, "Beli 2000", 24,
+                                    &b.controller, "MenuManager.BeliLivery");
+    if (engine::Transform* caption = buy.transform().Find("Label"))
+        menu.LiveryBuyText = caption->gameObject().GetComponent<engine::Text>();
+    menu.LiveryAdKey = &ui::KeyButton("AdsLivery", *card, {176, 24}, {94, 80}, b.pictures.key, "Iklan", 24, &b.controller,
+                                      "MenuManager.AdsLivery");
     ui::KeyButton("TutupLivery", *card, {280, 24}, {84, 80}, b.pictures.key, "Tutup", 24, &b.controller,
                   "MenuManager.TombolTutupLivery");
 }

@@ -144,6 +144,10 @@ public:
     // The livery section: a previewed, unpaid livery is put back once it is out of view.
     engine::GameObject* LiverySection = nullptr;
     engine::Text* LiveryShopText = nullptr;           // the offer's line: the price, or "owned"
+    // The offer's buy key caption ("Beli 2000", or "Pakai" for a livery owned under a gallery
+    // picture, put back on for free) and its ad key (not offered then).
+    engine::Text* LiveryBuyText = nullptr;
+    engine::GameObject* LiveryAdKey = nullptr;
     engine::Text* LiveryMessage = nullptr;            // what the last livery action did (or why not)
 
     void CariGambarBody();        // "cari gambar": look for a picture (the gallery)
@@ -220,6 +224,9 @@ private:
     void GrantLivery();        // the previewed livery becomes vehicle `ID`'s (bought or won)
     void PictureChosen(int id, const std::string& path);   // the file dialog's answer
     bool RefuseOwnedLivery();  // true, and the offer says so, when the preview is owned already
+    // True when the preview is the vehicle's bought livery under its gallery picture.
+    bool OwnedUnderPicture() const;
+    void Offer(const std::string& line, bool forSale);   // the offer shown
     void SayLivery(const std::string& message);
     engine::Material* BodyOf(int id) const;
     engine::Texture* FactoryOf(int id) const;

@@ -7,7 +7,8 @@
 // drive starts (OwnedLivery). A built-in livery may be tried on for free, but a preview that
 // is not paid for goes back to the owned livery as soon as the livery section is out of view
 // (another section, another panel), the player browses to another vehicle, or the drive
-// starts. A livery costs its price exactly, and one the vehicle owns is never sold again.
+// starts. A livery costs its price exactly, and one the vehicle owns is never sold again: a
+// bought livery that a gallery picture covers goes back on for nothing ("Pakai").
 // A gallery picture that cannot be read changes nothing: the owned livery stays on and no
 // key is written; the section says why.
 #include "menu/MenuManager.h"
@@ -65,6 +66,8 @@ void MenuManager::ReflectLivery(engine::Reflector<MenuManager>& r) {
     r.field("LiverySection", &MenuManager::LiverySection);
     r.field("LiveryShopText", &MenuManager::LiveryShopText);
     r.field("LiveryMessage", &MenuManager::LiveryMessage);
+    r.field("LiveryBuyText", &MenuManager::LiveryBuyText);
+    r.field("LiveryAdKey", &MenuManager::LiveryAdKey);
     r.operation("CariGambarBody", &MenuManager::CariGambarBody);
     r.operation("ManagemenLivery", &MenuManager::ManagemenLivery);
     r.operation("PasangLivery", &MenuManager::PasangLivery);
@@ -149,18 +152,31 @@ void MenuManager::PasangLivery(int nomor) {
     // covers it; anything else is a preview, put back later unless it is paid for.
     previewOn_ = (nomor == stored && !picture) ? -1 : ID;
     if (nomor == stored) engine::Log::Info("Benar");
-    if (nomor == stored || nomor == 0) {
+    if (OwnedUnderPicture()) {
+        // Bought before the picture was chosen: it may go back on, for nothing.
+        Offer("Livery " + std::to_string(nomor) + " sudah milikmu", false);
+        SayLivery("");
+    } else if (nomor == stored || nomor == 0) {
         // Owned: nothing to offer. The factory picture is every vehicle's own; Reset puts it
         // on for good.
         engine::Show(LiveryShop, false);
         SayLivery(nomor == 0 ? "Cat pabrik: tekan Reset untuk memakainya."
                              : "Livery " + std::to_string(nomor) + " sudah milikmu.");
     } else {
-        if (LiveryShopText)
-            LiveryShopText->text = "Livery " + std::to_string(nomor) + ": " + engine::NumberFormat::N0(OwnedLivery::kPrice);
-        engine::Show(LiveryShop, true);
+        Offer("Livery " + std::to_string(nomor) + ": " + engine::NumberFormat::N0(OwnedLivery::kPrice), true);
         SayLivery("");
     }
+}
+
+void MenuManager::Offer(const std::string& line, bool forSale) {
+    if (LiveryShopText) LiveryShopText->text = line;
+    if (LiveryBuyText) LiveryBuyText->text = forSale ? "Beli " + std::to_string(OwnedLivery::kPrice) : "Pakai";
+    engine::Show(LiveryAdKey, forSale);
+    engine::Show(LiveryShop, true);
+}
+
+bool MenuManager::OwnedUnderPicture() const {
+    return LiveryNumber != 0 && LiveryNumber == StoredNumber(ID) && Store().HasKey(StoreKeys::GambarKey(ID));
 }
 
 bool MenuManager::RefuseOwnedLivery() {
@@ -173,6 +189,11 @@ bool MenuManager::RefuseOwnedLivery() {
 }
 
 void MenuManager::BeliLivery() {
+    if (OwnedUnderPicture()) {
+        // Owned already: it goes back on in place of the picture, and nothing is charged.
+        GrantLivery();
+        return;
+    }
     if (RefuseOwnedLivery()) return;
     const int wallet = Store().GetInt(StoreKeys::Currency);
     if (wallet < OwnedLivery::kPrice) {
@@ -185,7 +206,7 @@ void MenuManager::BeliLivery() {
 }
 
 void MenuManager::AdsLivery() {
-    if (RefuseOwnedLivery()) return;
+    if (OwnedUnderPicture() || RefuseOwnedLivery()) return;
     StartRewarded(&MenuManager::RewardedLivery, WarningConnection);
 }
 

@@ -130,7 +130,8 @@ struct Menu {
         mm->Shop = &object("Shop", nullptr, false);
         mm->warningPanel = &object("Warning", nullptr, false);
         mm->WarningConnection = &object("WarningConnection", nullptr, false);
-        for (engine::Text** text : {&mm->LiveryText, &mm->LiveryShopText, &mm->LiveryMessage})
+        mm->LiveryAdKey = &object("AdsLivery", mm->LiveryShop, true);
+        for (engine::Text** text : {&mm->LiveryText, &mm->LiveryShopText, &mm->LiveryMessage, &mm->LiveryBuyText})
             *text = &object("Text", nullptr, true).AddComponent<engine::Text>();
     }
     void Start() {
@@ -276,6 +277,40 @@ TEST(Livery, BuyingTakesTheExactPriceAndNeverSellsWhatIsOwned) {
             EXPECT_EQ(run.body(0), Depot::BuiltIn(c.preview));
         }
     }
+}
+
+// A livery bought before a gallery picture was chosen is still owned: the offer puts it back
+// on in place of the picture ("Pakai"), for nothing and with no ad, and it stays on.
+TEST(Livery, ALiveryOwnedUnderAPictureGoesBackOnForNothing) {
+    Pictures pictures;
+    test::World world;
+    Depot run;
+    Store().SetInt(StoreKeys::Currency, 9000);
+    Store().SetInt(StoreKeys::LiveryKey(0), 12);
+    Store().SetString(StoreKeys::GambarKey(0), pictures("bus.png"));
+    Menu m(world, run);
+    m.Start();
+    ASSERT_EQ(run.body(0), OwnedLivery::Held(0));
+    m.mm->PasangLivery(12);
+    EXPECT_TRUE(m.mm->LiveryShop->activeSelf());
+    EXPECT_EQ(m.mm->LiveryBuyText->text, "Pakai");
+    EXPECT_FALSE(m.mm->LiveryAdKey->activeSelf());
+    m.mm->AdsLivery();
+    EXPECT_FALSE(m.mm->WarningConnection->activeSelf()) << "no ad is asked for";
+    m.mm->BeliLivery();
+    EXPECT_EQ(Store().GetInt(StoreKeys::Currency), 9000);
+    EXPECT_EQ(Store().GetInt(StoreKeys::LiveryKey(0)), 12);
+    EXPECT_FALSE(Store().HasKey(StoreKeys::GambarKey(0)));
+    EXPECT_FALSE(m.mm->LiveryShop->activeSelf());
+    EXPECT_EQ(OwnedLivery::Held(0), nullptr);
+    m.mm->TombolGarage();
+    world.RunFrames(1);
+    EXPECT_EQ(run.body(0), Depot::BuiltIn(12));
+    // Another livery tried on afterwards is for sale again, with its ad.
+    m.mm->TombolCustom();
+    m.mm->PasangLivery(13);
+    EXPECT_EQ(m.mm->LiveryBuyText->text, "Beli 2000");
+    EXPECT_TRUE(m.mm->LiveryAdKey->activeSelf());
 }
 
 // A preview the player did not pay for stays on while the livery section is in view and goes
