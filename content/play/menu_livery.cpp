@@ -118,7 +118,7 @@ void WriteLiverySection(MenuBuild& b, GameObject& section) {
     cards.AddComponent<engine::Canvas>().sortOrder = kCardSortOrder;
     b.roots.push_back(&cards);
     GameObject* card = nullptr;
-    GameObject& shop = ui::Card("LiveryShop", cards, {380, 250}, "Beli livery?", "", card);
+    GameObject& shop = ui::Card("LiveryShop", cards, {380, 250}, "Livery", "", card);
     shop.GetComponent<engine::Image>()->color = {0, 0, 0, 0.15f};
     auto& place = *card->GetComponent<engine::UiRect>();
     place.anchorMin = place.anchorMax = {1, 0};
