@@ -151,7 +151,7 @@ public:
     engine::Text* LiveryMessage = nullptr;            // what the last livery action did (or why not)
 
     void CariGambarBody();        // "cari gambar": look for a picture (the gallery)
-    void ManagemenLivery();       // the stored gallery picture back on the vehicle on show
+    void ManagemenLivery();       // the owned livery back on the vehicle on show (previews put back)
     void PasangLivery(int nomor); // "pasang": put on (preview) built-in livery `nomor`
     void BeliLivery();            // "beli": buy the previewed livery
     void ResetLivery();           // back to the factory picture
