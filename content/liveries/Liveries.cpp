@@ -320,6 +320,40 @@ std::unique_ptr<engine::Texture> MakeLivery(int n) {
                                              "Livery-" + std::to_string(n));
 }
 
+engine::Vec4 LiveryAtlasRect(int n) {
+    n = std::clamp(n, 0, kLiveryCount - 1);
+    const float w = 1.0f / static_cast<float>(kAtlasColumns), h = 1.0f / static_cast<float>(kAtlasRows);
+    const int column = n % kAtlasColumns, row = n / kAtlasColumns;
+    return {static_cast<float>(column) * w, 1.0f - static_cast<float>(row + 1) * h, w, h};
+}
+
+namespace {
+
+// Livery `n` shrunk into its cell of the atlas (both top to bottom): each thumbnail pixel is
+// the mean of the livery's pixels under it.
+void PutThumbnail(const std::vector<std::uint8_t>& px, int n, std::vector<std::uint8_t>& atlas) {
+    const int atlasWidth = kAtlasColumns * kThumbSize;
+    const int left = (n % kAtlasColumns) * kThumbSize, top = (n / kAtlasColumns) * kThumbSize;
+    for (int ty = 0; ty < kThumbSize; ++ty) {
+        const int y0 = ty * kLiverySize / kThumbSize, y1 = (ty + 1) * kLiverySize / kThumbSize;
+        for (int tx = 0; tx < kThumbSize; ++tx) {
+            const int x0 = tx * kLiverySize / kThumbSize, x1 = (tx + 1) * kLiverySize / kThumbSize;
+            float sum[4] = {0, 0, 0, 0};
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += px[(static_cast<std::size_t>(y) * kLiverySize + static_cast<std::size_t>(x)) * 4 +
+                                     static_cast<std::size_t>(c)];
+            const float count = static_cast<float>((y1 - y0) * (x1 - x0));
+            std::uint8_t* out = &atlas[(static_cast<std::size_t>(top + ty) * static_cast<std::size_t>(atlasWidth) +
+                                        static_cast<std::size_t>(left + tx)) * 4];
+            for (int c = 0; c < 4; ++c) out[c] = Byte(sum[c] / count);
+        }
+    }
+}
+
+}  // namespace
+
 bool WriteLiveries(const fs::path& dataFolder) {
     const fs::path folder = dataFolder / "resources" / "Livery";
     std::error_code ec;
@@ -329,10 +363,16 @@ bool WriteLiveries(const fs::path& dataFolder) {
         return false;
     }
     bool ok = true;
+    const int atlasWidth = kAtlasColumns * kThumbSize, atlasHeight = kAtlasRows * kThumbSize;
+    // Cells past the last livery stay clear.
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasWidth) * static_cast<std::size_t>(atlasHeight) * 4, 0);
     for (int n = 0; n < kLiveryCount; ++n) {
         // PNG rows run top to bottom, as the pixels are made.
         const std::vector<std::uint8_t> px = TopDownPixels(n);
         ok = world::WritePng(folder / ("Livery-" + std::to_string(n) + ".png"), kLiverySize, kLiverySize, 4, px.data()) && ok;
+        PutThumbnail(px, n, atlas);
     }
+    const fs::path atlasFile = dataFolder / "resources" / (std::string(kLiveryAtlasPath) + ".png");
+    ok = world::WritePng(atlasFile, atlasWidth, atlasHeight, 4, atlas.data()) && ok;
     return ok;
 }

@@ -79,10 +79,7 @@ void MenuManager::HandleUserEarnedReward(const engine::AdReward& reward) {
         }
     } else if (RewardedLivery) {
         RewardedLivery = false;
-        auto& store = engine::SettingsStore::Instance();
-        store.SetInt(StoreKeys::LiveryKey(ID), LiveryNumber);
-        store.DeleteKey(StoreKeys::GambarKey(ID));
-        if (LiveryText) LiveryText->text = std::to_string(LiveryNumber);
+        GrantLivery();   // livery.cpp: stored, on the body, the offer closed
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "menu/OwnedLivery.h"
 #include "vehicle/VehicleSound.h"
 
 #include <algorithm>
@@ -126,6 +127,10 @@ void GameManager::CreateVehicle() {
         carID = 0;
     }
     player = Place(Vehicle.empty() ? nullptr : Vehicle[static_cast<std::size_t>(carID)], Spawnpoint, "vehicle");
+    // The vehicle wears what it owns also when the drive is started without the menu; after
+    // the menu the body already shows it, and the picture held from the menu is taken as is.
+    // A picture that cannot be read is logged there and leaves the built-in livery on.
+    if (player) OwnedLivery::ApplyToVehicle(*player, carID, nullptr);
 }
 
 void GameManager::ApplyChoices() {

@@ -25,6 +25,7 @@ void MenuManager::OnStart() {
 void MenuManager::OnFrame() {
     PanelsFrame();        // menu_panels.cpp: the wallet
     GiftFrame();          // gift.cpp
+    LiveryFrame();        // livery.cpp: a preview left behind is put back
 }
 
 ENGINE_REGISTER_TYPE(MenuManager)

@@ -141,13 +141,22 @@ public:
     engine::GameObject* LiveryShop = nullptr;         // the offer to buy the previewed livery
     int LiveryNumber = 0;                             // the built-in livery previewed last
     engine::Text* LiveryText = nullptr;               // the vehicle's stored built-in livery
+    // The livery section: a previewed, unpaid livery is put back once it is out of view.
+    engine::GameObject* LiverySection = nullptr;
+    engine::Text* LiveryShopText = nullptr;           // the offer's line: the price, or "owned"
+    // The offer's buy key caption ("Beli 2000", or "Pakai" for a livery owned under a gallery
+    // picture, put back on for free) and its ad key (not offered then).
+    engine::Text* LiveryBuyText = nullptr;
+    engine::GameObject* LiveryAdKey = nullptr;
+    engine::Text* LiveryMessage = nullptr;            // what the last livery action did (or why not)
 
     void CariGambarBody();        // "cari gambar": look for a picture (the gallery)
-    void ManagemenLivery();       // the stored gallery picture back on the vehicle on show
+    void ManagemenLivery();       // the owned livery back on the vehicle on show (previews put back)
     void PasangLivery(int nomor); // "pasang": put on (preview) built-in livery `nomor`
     void BeliLivery();            // "beli": buy the previewed livery
     void ResetLivery();           // back to the factory picture
     void AdsLivery();             // the previewed livery for a rewarded ad
+    void TombolTutupLivery();     // "tutup": close the offer (the preview stays while in view)
 
     // ---- gift timer (gift.cpp) --------------------------------------------------------------
     engine::GameObject* tampilJam = nullptr;     // the countdown ("tampil jam": show the clock)
@@ -210,7 +219,21 @@ private:
     void ShowTexts();          // name, price, and Play or Buy for vehicle `ID`
 
     // ---- livery ----
-    void StartLivery();        // start: the stored livery number, the gallery picture
+    void StartLivery();        // start: the stored livery number, the owned livery on the body
+    void LiveryFrame();        // frame: a preview out of view is put back
+    // The owned livery of vehicle `ID` on its body (reread: the picture file read again).
+    void ApplyOwnedLivery(bool reread);
+    void PutBackPreview();     // the unpaid preview, if any, replaced by the owned livery
+    void GrantLivery();        // the previewed livery becomes vehicle `ID`'s (bought or won)
+    void PictureChosen(int id, const std::string& path);   // the file dialog's answer
+    bool RefuseOwnedLivery();  // true, and the offer says so, when the preview is owned already
+    // True when the preview is the vehicle's bought livery under its gallery picture.
+    bool OwnedUnderPicture() const;
+    void Offer(const std::string& line, bool forSale);   // the offer shown
+    void SayLivery(const std::string& message);
+    engine::Material* BodyOf(int id) const;
+    engine::Texture* FactoryOf(int id) const;
+    int previewOn_ = -1;       // the vehicle whose body shows an unpaid preview, or -1
 
     // ---- gift ----
     void StartGift();          // start: the stored gifts left

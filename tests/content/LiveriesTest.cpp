@@ -1,4 +1,5 @@
 #include "content/liveries/Liveries.h"
+#include "support/World.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -6,7 +7,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,4 +140,44 @@ TEST(Liveries, WindowBandSitsInTheUpperThirdOfTheTexture) {
         SCOPED_TRACE(n);
         EXPECT_LT(brightness(*MakeLivery(n), 0.78f), 0.35);
     }
+}
+
+// The menu's grid shows each livery through a window on the written atlas: the window for
+// livery n must hold livery n the right way up (its top-left quarter where the livery's is).
+TEST(Liveries, EachAtlasWindowShowsItsOwnLiveryTheRightWayUp) {
+    const std::filesystem::path data = test::MakeTempDir("lintas-atlas");
+    ASSERT_TRUE(WriteLiveries(data));
+    const auto atlas = engine::Texture::Load(data / "resources" / (std::string(kLiveryAtlasPath) + ".png"));
+    ASSERT_FALSE(atlas->isPlaceholder);
+    ASSERT_EQ(atlas->width(), kAtlasColumns * kThumbSize);
+    // The mean colour of the rectangle (x, y, w, h: fractions of the picture, y up).
+    const auto mean = [](const engine::Texture& t, float x, float y, float w, float h) {
+        double sum[3] = {0, 0, 0};
+        const int x0 = static_cast<int>(x * static_cast<float>(t.width()));
+        const int x1 = static_cast<int>((x + w) * static_cast<float>(t.width()));
+        const int y0 = static_cast<int>(y * static_cast<float>(t.height()));
+        const int y1 = static_cast<int>((y + h) * static_cast<float>(t.height()));
+        for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px) {
+                const engine::Color c = t.GetPixel(px, py);
+                sum[0] += c.r;
+                sum[1] += c.g;
+                sum[2] += c.b;
+            }
+        const double n = static_cast<double>((x1 - x0) * (y1 - y0));
+        return std::array<double, 3>{sum[0] / n, sum[1] / n, sum[2] / n};
+    };
+    for (int n : {0, 9, 10, 47, 93}) {
+        SCOPED_TRACE(n);
+        const auto livery = MakeLivery(n);
+        const engine::Vec4 r = LiveryAtlasRect(n);
+        // Quarters: lower-left and upper-right of the window against the livery's own.
+        for (auto [qx, qy] : {std::pair{0.0f, 0.0f}, std::pair{0.5f, 0.5f}}) {
+            const auto want = mean(*livery, qx, qy, 0.5f, 0.5f);
+            const auto got = mean(*atlas, r.x + qx * r.z, r.y + qy * r.w, 0.5f * r.z, 0.5f * r.w);
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[static_cast<std::size_t>(c)], want[static_cast<std::size_t>(c)], 0.02);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
 }

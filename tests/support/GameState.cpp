@@ -5,6 +5,7 @@
 #include "ads/GDPR.h"
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
+#include "menu/OwnedLivery.h"
 #include "menu/WallClock.h"
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
@@ -42,6 +43,7 @@ void ResetGameState() {
     EeaCheck::Reset();
     GDPR::Reset();
     AppOpenShow::Reset();
+    OwnedLivery::ReleaseAll();   // the gallery pictures held for the bodies of the last run
 }
 
 }  // namespace test
