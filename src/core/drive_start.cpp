@@ -125,6 +125,7 @@ void GameManager::CreateVehicle() {
         engine::Log::Warning("GameManager: \"CarID\" {} names none of the scene's {} vehicles; taking vehicle 0", carID,
                              Vehicle.size());
         carID = 0;
+        engine::SettingsStore::Instance().SetInt(StoreKeys::CarID, 0);   // the menu shows the vehicle driven
     }
     player = Place(Vehicle.empty() ? nullptr : Vehicle[static_cast<std::size_t>(carID)], Spawnpoint, "vehicle");
     // The vehicle wears what it owns also when the drive is started without the menu; after

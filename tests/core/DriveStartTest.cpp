@@ -269,12 +269,13 @@ TEST(DriveStart, AVehicleAlreadyTaggedPlayerIsKeptAndNoSecondOneIsMade) {
     EXPECT_EQ(CountNamed("TestBus"), 0);
 }
 
-TEST(DriveStart, AStaleVehicleIndexDrivesTheFirstVehicle) {
+TEST(DriveStart, AStaleVehicleIndexDrivesTheFirstVehicleAndStoresIt) {
     test::World world;
     Store().SetInt("CarID", 9);
     Drive d = MakeDrive(world);
     ASSERT_NE(d.gm->player, nullptr);
     EXPECT_EQ(d.gm->player->name(), "TestBus");
+    EXPECT_EQ(Store().GetInt("CarID"), 0);
 }
 
 TEST(DriveStart, SteeringPanelFollowsTheStoredControlMode) {
