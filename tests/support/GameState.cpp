@@ -4,6 +4,10 @@
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
 #include "menu/WallClock.h"
+#include "engine/audio/AudioMix.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "traffic/ObjectPooler.h"
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
@@ -38,6 +42,10 @@ void ResetGameState() {
     ads.offline = true;
     engine::Ads::Configure(ads);
     EeaCheck::Reset();
+    Kavra::ObjectPooler::handOutThirds = 3;   // the whole pool, as with no traffic setting
+    engine::UiSystem::SetUserScale(1.0f);
+    engine::AudioMix::Reset();
+    engine::Screen::NoteFullScreen(false);
 }
 
 }  // namespace test

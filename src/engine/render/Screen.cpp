@@ -1,11 +1,18 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace engine {
 namespace {
 int screenWidth = 1280;
 int screenHeight = 720;
+bool fullScreenNow = false;
+std::function<bool(bool)>& fullScreenHandler() {
+    static std::function<bool(bool)> handler;
+    return handler;
+}
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -14,5 +21,15 @@ void Screen::SetSize(int width, int height) {
     screenWidth = std::max(1, width);
     screenHeight = std::max(1, height);
 }
+
+bool Screen::fullScreen() { return fullScreenNow; }
+
+void Screen::SetFullScreen(bool on) {
+    fullScreenNow = fullScreenHandler() ? fullScreenHandler()(on) : on;
+}
+
+void Screen::SetFullScreenHandler(std::function<bool(bool)> handler) { fullScreenHandler() = std::move(handler); }
+
+void Screen::NoteFullScreen(bool on) { fullScreenNow = on; }
 
 }  // namespace engine

@@ -58,10 +58,11 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
 }
 
 float Canvas::scaleFactor() const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
+        return UiSystem::userScale();
     const float byWidth = std::log2(screenSize.x / referenceResolution.x);
     const float byHeight = std::log2(screenSize.y / referenceResolution.y);
-    return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight));
+    return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight)) * UiSystem::userScale();
 }
 
 void Canvas::BuildDrawList(DrawList2D& out) const {

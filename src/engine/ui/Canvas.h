@@ -7,7 +7,8 @@
 // matchWidthOrHeight 0 follows the width, 1 the height; the default 0.5 takes the geometric
 // mean of the two ratios, so a screen twice as wide but as tall as the reference scales by
 // 1.41 rather than 1.5, and neither a tall nor a wide screen crowds the corners. A screen with
-// the reference's shape (1920 x 1080) scales by the plain ratio (1.5).
+// the reference's shape (1920 x 1080) scales by the plain ratio (1.5). The player's UI size
+// (UiSystem::SetUserScale) multiplies the result.
 //
 // Drawing: BuildDrawList walks the active objects below the canvas in hierarchy order, a
 // parent before its children, earlier siblings before later ones (so later siblings are
@@ -34,7 +35,7 @@ public:
 
     static void Reflect(Reflector<Canvas>& r);
 
-    // Screen pixels per reference pixel.
+    // Screen pixels per reference pixel, the player's UI size included.
     float scaleFactor() const;
     Rect screenRect() const { return {Vec2(0), screenSize}; }
 

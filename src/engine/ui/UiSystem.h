@@ -20,6 +20,15 @@ public:
     static void SetScreenSize(int width, int height);
     static Vec2 screenSize();
 
+    // The player's UI size, a factor on every root canvas's scale (1: as laid out). A larger
+    // factor draws everything bigger and leaves the canvases fewer reference pixels, so
+    // anchored panels keep to their edges. Clamped to kMinUserScale .. kMaxUserScale; a value
+    // that is not a number leaves the factor as it was.
+    static void SetUserScale(float factor);
+    static float userScale();
+    static constexpr float kMinUserScale = 0.8f;
+    static constexpr float kMaxUserScale = 1.5f;
+
     // Active root canvases by sortOrder (lowest first), equal orders in creation order.
     static std::vector<Canvas*> RootCanvases();
 
