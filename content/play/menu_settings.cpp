@@ -152,9 +152,11 @@ void ControlsPage(MenuBuild& b, GameObject& page, GameObject& panel, DesktopSett
 }
 
 void ScreenPage(MenuBuild& b, GameObject& page, GameObject& panel, DesktopSettings& desk) {
-    RowLabel(page, "LabelUkuran", 400, "Ukuran tampilan");
+    RowLabel(page, "LabelUkuran", 400, "Ukuran kontrol");
     desk.uiScaleSlider = &SliderRow(page, "UkuranUI", 400, DesktopSettings::kMinUiScale, DesktopSettings::kMaxUiScale,
                                     panel, "DesktopSettings.SetUiScale", desk.uiScaleText);
+    ui::Text(ui::At("CatatanUkuran", page, {kControlX + 740, 400}, {240, 64}), "tombol dan meter di jalan", 18,
+             engine::TextAlignment::MiddleLeft, false);
     RowLabel(page, "LabelLayar", 316, "Layar");
     GameObject& window = ui::KeyButton("TombolLayar", page, {kControlX, 316}, {300, 64}, b.pictures.key, "", 24, &panel,
                                        "DesktopSettings.GantiLayar");
@@ -178,6 +180,8 @@ void WriteSettingsPanel(MenuBuild& b) {
     ui::Fill(panel, {0.06f, 0.07f, 0.09f, 0.96f});
     b.menu.CanvasSettings = &panel;
     auto& desk = panel.AddComponent<DesktopSettings>();
+    // The menu's panels fill the screen at any UI size; the size is for the drive's HUD.
+    if (auto* menuCanvas = b.canvas.GetComponent<engine::Canvas>()) menuCanvas->followUserScale = false;
 
     // The question card draws over every panel.
     GameObject& cards = GameObject::Create("KartuPengaturan");

@@ -6,7 +6,7 @@
 // the stored values into the engine when the game starts (and after the wipe):
 //
 //   setting      key              values                        default
-//   UI size      "UiScale"        int percent 80..150, steps 5  100
+//   UI size      "UiScale"        int percent 70..100, steps 5  100
 //   fullscreen   "Fullscreen"     int 1 / 0                     0 (a window)
 //   volumes      "VolumeMaster",  float 0..1                    1
 //                "VolumeEngine", "VolumeMusic"
@@ -49,7 +49,7 @@ public:
     std::vector<engine::Text*> bindingTexts;
     engine::Text* bindingStatus = nullptr;   // the line under the table
 
-    engine::Slider* uiScaleSlider = nullptr;   // 80..150 (percent)
+    engine::Slider* uiScaleSlider = nullptr;   // 70..100 (percent)
     engine::Text* uiScaleText = nullptr;
     engine::Text* fullscreenText = nullptr;
     engine::Slider* masterSlider = nullptr;    // 0..100 (percent)
@@ -89,8 +89,8 @@ public:
     static Values ReadStored(const engine::SettingsStore& store);
 
     static constexpr int kDefaultUiScale = 100;
-    static constexpr int kMinUiScale = 80;
-    static constexpr int kMaxUiScale = 150;
+    static constexpr int kMinUiScale = 70;
+    static constexpr int kMaxUiScale = 100;
     static constexpr int kUiScaleStep = 5;
 
 protected:

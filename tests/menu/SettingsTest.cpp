@@ -130,7 +130,7 @@ TEST(DesktopSettings, UiSizeWindowAndVolumesReachTheEngineAndTheStore) {
     const struct {
         float asked;
         int stored;
-    } sizes[] = {{127, 125}, {80, 80}, {300, 150}, {10, 80}};
+    } sizes[] = {{87, 85}, {70, 70}, {130, 100}, {10, 70}};
     for (const auto& c : sizes) {
         p.desk->SetUiScale(c.asked);
         EXPECT_EQ(Store().GetInt("UiScale"), c.stored) << c.asked;
@@ -163,7 +163,7 @@ TEST(DesktopSettings, UiSizeWindowAndVolumesReachTheEngineAndTheStore) {
     engine::Screen::NoteFullScreen(false);
     DesktopSettings::ApplyStored();
     EXPECT_FLOAT_EQ(engineLoop.effectiveVolume(), 0.2f);
-    EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), 0.8f);
+    EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), 0.7f);
     EXPECT_TRUE(engine::Screen::fullScreen());
 }
 
@@ -178,10 +178,10 @@ TEST(DesktopSettings, BadStoredValuesFallBackToTheDefaultsWithAWarning) {
         float master;
     } cases[] = {
         {"nothing stored", [] {}, false, 100, false, 1},
-        {"good values", [] { Store().SetInt("UiScale", 120); Store().SetInt("Fullscreen", 1); Store().SetFloat("VolumeMaster", 0.3f); },
-         false, 120, true, 0.3f},
-        {"a UI size too large", [] { Store().SetInt("UiScale", 400); }, true, 100, false, 1},
-        {"a UI size too small", [] { Store().SetInt("UiScale", 79); }, true, 100, false, 1},
+        {"good values", [] { Store().SetInt("UiScale", 90); Store().SetInt("Fullscreen", 1); Store().SetFloat("VolumeMaster", 0.3f); },
+         false, 90, true, 0.3f},
+        {"a UI size too large", [] { Store().SetInt("UiScale", 150); }, true, 100, false, 1},
+        {"a UI size too small", [] { Store().SetInt("UiScale", 69); }, true, 100, false, 1},
         {"a UI size as a word", [] { Store().SetString("UiScale", "besar"); }, true, 100, false, 1},
         {"fullscreen neither 0 nor 1", [] { Store().SetInt("Fullscreen", 2); }, true, 100, false, 1},
         {"a volume above 1", [] { Store().SetFloat("VolumeMaster", 1.5f); }, true, 100, false, 1},
@@ -209,7 +209,7 @@ TEST(DesktopSettings, BadStoredValuesFallBackToTheDefaultsWithAWarning) {
 TEST(DesktopSettings, TheWipeTakesTheDesktopSettingsBackToTheirDefaults) {
     test::World world;
     Panel p(world);
-    p.desk->SetUiScale(150);
+    p.desk->SetUiScale(70);
     p.desk->SetEngineVolume(0);
     engine::GameObject& controller = world.Object("MenuManager");
     controller.SetActive(false);   // only its wipe is wanted here
