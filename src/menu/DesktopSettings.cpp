@@ -247,7 +247,7 @@ void DesktopSettings::SetUiScale(float percent) {
     const int p = RoundScale(percent);
     engine::SettingsStore::Instance().SetInt(StoreKeys::UiScale, p);
     engine::UiSystem::SetUserScale(static_cast<float>(p) / 100.0f);
-    if (uiScaleText) uiScaleText->text = std::to_string(p) + "%";
+    ShowScreenAndSound();   // the slider, too, when the size came from elsewhere
 }
 
 void DesktopSettings::GantiLayar() {
@@ -259,25 +259,25 @@ void DesktopSettings::GantiLayar() {
 }
 
 namespace {
-void SetVolume(std::string_view key, float percent, engine::Text* text, void (*apply)(float)) {
+void SetVolume(std::string_view key, float percent, void (*apply)(float)) {
     if (std::isnan(percent)) return;
     const float gain = std::clamp(percent / 100.0f, 0.0f, 1.0f);
     engine::SettingsStore::Instance().SetFloat(key, gain);
     apply(gain);
-    if (text) text->text = Percent(gain);
 }
 }  // namespace
 
 void DesktopSettings::SetMasterVolume(float percent) {
-    SetVolume(StoreKeys::VolumeMaster, percent, masterText, [](float g) { engine::AudioMix::SetMaster(g); });
+    SetVolume(StoreKeys::VolumeMaster, percent, [](float g) { engine::AudioMix::SetMaster(g); });
+    ShowScreenAndSound();
 }
 void DesktopSettings::SetEngineVolume(float percent) {
-    SetVolume(StoreKeys::VolumeEngine, percent, engineText,
-              [](float g) { engine::AudioMix::SetGroup(engine::SoundGroup::Engine, g); });
+    SetVolume(StoreKeys::VolumeEngine, percent, [](float g) { engine::AudioMix::SetGroup(engine::SoundGroup::Engine, g); });
+    ShowScreenAndSound();
 }
 void DesktopSettings::SetMusicVolume(float percent) {
-    SetVolume(StoreKeys::VolumeMusic, percent, musicText,
-              [](float g) { engine::AudioMix::SetGroup(engine::SoundGroup::Music, g); });
+    SetVolume(StoreKeys::VolumeMusic, percent, [](float g) { engine::AudioMix::SetGroup(engine::SoundGroup::Music, g); });
+    ShowScreenAndSound();
 }
 
 void DesktopSettings::ShowScreenAndSound() {

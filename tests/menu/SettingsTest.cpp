@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/MenuManager.h"
@@ -157,12 +158,26 @@ TEST(DesktopSettings, UiSizeWindowAndVolumesReachTheEngineAndTheStore) {
     EXPECT_FLOAT_EQ(Store().GetFloat("VolumeEngine"), 0.4f);
     EXPECT_FLOAT_EQ(Store().GetFloat("VolumeMusic"), 1.0f);
 
+    // The slider of the scene calls the same operation, and follows a value set elsewhere.
+    auto& slider = world.Add<engine::Slider>("VolumeMesin");
+    slider.maxValue = 100;
+    slider.wholeNumbers = true;
+    slider.target = &p.desk->gameObject();
+    slider.onValueChanged = "DesktopSettings.SetEngineVolume";
+    p.desk->engineSlider = &slider;
+    p.desk->SetEngineVolume(30);
+    EXPECT_FLOAT_EQ(slider.value(), 30);
+    slider.SetValue(70);
+    EXPECT_FLOAT_EQ(Store().GetFloat("VolumeEngine"), 0.7f);
+    EXPECT_FLOAT_EQ(engineLoop.effectiveVolume(), 0.35f);
+
     // The next start puts the same back, from the store alone.
     engine::AudioMix::Reset();
     engine::UiSystem::SetUserScale(1);
     engine::Screen::NoteFullScreen(false);
     DesktopSettings::ApplyStored();
-    EXPECT_FLOAT_EQ(engineLoop.effectiveVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(engineLoop.effectiveVolume(), 0.35f);
+    EXPECT_FLOAT_EQ(music.effectiveVolume(), 0.5f);
     EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), 0.7f);
     EXPECT_TRUE(engine::Screen::fullScreen());
 }
