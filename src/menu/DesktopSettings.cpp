@@ -117,7 +117,7 @@ void DesktopSettings::ApplyStored() {
 
 void DesktopSettings::OnStart() {
     bindings_ = KeyBindings::Load(engine::SettingsStore::Instance());
-    if (!pages.empty()) TombolHalaman(0);
+    ShowPage(0);
     ShowBindings();
     ShowScreenAndSound();
 }
@@ -141,12 +141,17 @@ void DesktopSettings::OnFrame() {
 // ---- pages ---------------------------------------------------------------------------------
 
 void DesktopSettings::TombolHalaman(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return;
+    if (!ShowPage(index)) return;
+    SndPlayer::playClick();
+}
+
+bool DesktopSettings::ShowPage(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return false;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         engine::Show(pages[i], static_cast<int>(i) == index);
         if (i < tabs.size() && tabs[i]) tabs[i]->color = static_cast<int>(i) == index ? tabOn : tabOff;
     }
-    SndPlayer::playClick();
+    return true;
 }
 
 // ---- keys ----------------------------------------------------------------------------------

@@ -99,6 +99,7 @@ protected:
     void OnDisable() override;
 
 private:
+    bool ShowPage(int index);   // false when there is no such page
     void ShowBindings();
     void ShowScreenAndSound();
     void TakeKey(const std::vector<std::string>& pressed);
