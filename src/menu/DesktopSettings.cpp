@@ -108,6 +108,9 @@ void DesktopSettings::ApplyStored() {
     const Values v = ReadStored(engine::SettingsStore::Instance());
     engine::UiSystem::SetUserScale(static_cast<float>(v.uiScalePercent) / 100.0f);
     engine::Screen::SetFullScreen(v.fullscreen);
+    // F11 switches the window by itself: the choice is kept as if made on the panel.
+    engine::Screen::SetFullScreenListener(
+        [](bool on) { engine::SettingsStore::Instance().SetInt(StoreKeys::Fullscreen, on ? 1 : 0); });
     engine::AudioMix::SetMaster(v.master);
     engine::AudioMix::SetGroup(engine::SoundGroup::Engine, v.engine);
     engine::AudioMix::SetGroup(engine::SoundGroup::Music, v.music);

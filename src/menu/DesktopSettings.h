@@ -7,7 +7,7 @@
 //
 //   setting      key              values                        default
 //   UI size      "UiScale"        int percent 70..100, steps 5  100
-//   fullscreen   "Fullscreen"     int 1 / 0                     0 (a window)
+//   fullscreen   "Fullscreen"     int 1 / 0 (F11 changes it too) 0 (a window)
 //   volumes      "VolumeMaster",  float 0..1                    1
 //                "VolumeEngine", "VolumeMusic"
 //   keys         "Key…", "Pad…"   vehicle/KeyBindings.h         the built-in keys

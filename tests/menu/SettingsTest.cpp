@@ -180,6 +180,10 @@ TEST(DesktopSettings, UiSizeWindowAndVolumesReachTheEngineAndTheStore) {
     EXPECT_FLOAT_EQ(music.effectiveVolume(), 0.5f);
     EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), 0.7f);
     EXPECT_TRUE(engine::Screen::fullScreen());
+
+    // The window's own F11 is kept as the player's choice too.
+    engine::Screen::NoteFullScreen(false);
+    EXPECT_EQ(Store().GetInt("Fullscreen"), 0);
 }
 
 TEST(DesktopSettings, BadStoredValuesFallBackToTheDefaultsWithAWarning) {

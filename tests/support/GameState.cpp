@@ -45,6 +45,7 @@ void ResetGameState() {
     Kavra::ObjectPooler::handOutThirds = 3;   // the whole pool, as with no traffic setting
     engine::UiSystem::SetUserScale(1.0f);
     engine::AudioMix::Reset();
+    engine::Screen::SetFullScreenListener({});
     engine::Screen::NoteFullScreen(false);
 }
 

@@ -13,6 +13,10 @@ std::function<bool(bool)>& fullScreenHandler() {
     static std::function<bool(bool)> handler;
     return handler;
 }
+std::function<void(bool)>& fullScreenListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -30,6 +34,12 @@ void Screen::SetFullScreen(bool on) {
 
 void Screen::SetFullScreenHandler(std::function<bool(bool)> handler) { fullScreenHandler() = std::move(handler); }
 
-void Screen::NoteFullScreen(bool on) { fullScreenNow = on; }
+void Screen::NoteFullScreen(bool on) {
+    const bool changed = on != fullScreenNow;
+    fullScreenNow = on;
+    if (changed && fullScreenListener()) fullScreenListener()(on);
+}
+
+void Screen::SetFullScreenListener(std::function<void(bool)> listener) { fullScreenListener() = std::move(listener); }
 
 }  // namespace engine

@@ -22,8 +22,10 @@ public:
     // The window's switch: called with the wanted state, returns the state it reached.
     // An empty function removes it.
     static void SetFullScreenHandler(std::function<bool(bool)> handler);
-    // The window switched by itself (the F11 key): its state now.
+    // The window switched by itself (the F11 key): its state now. A change is passed to the
+    // listener (the game keeps the player's choice); an empty function removes it.
     static void NoteFullScreen(bool on);
+    static void SetFullScreenListener(std::function<void(bool)> listener);
 };
 
 }  // namespace engine

@@ -251,7 +251,7 @@ void Window::Install() {
     MainLoop::hooks().pollEvents = [this] { PollEvents(); };
     // The game's fullscreen setting reaches a real window; an offscreen one stays as it is.
     if (!offscreen_) {
-        Screen::NoteFullScreen(fullscreen_);
+        Screen::SetFullScreen(fullscreen_);   // the state it opened in, without telling the listener
         Screen::SetFullScreenHandler([this](bool on) {
             SetFullscreen(on);
             return fullscreen_;
