@@ -7,6 +7,7 @@
 // build/screenshots/, so a machine with no screen still shows what the game looks like.
 #include "ads/EeaCheck.h"
 #include "engine/ads/Ads.h"
+#include "menu/DesktopSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
 #include "engine/app/Log.h"
@@ -204,6 +205,7 @@ int Run(const Options& o) {
     renderer->Install();
 
     engine::Font::LoadDefaults();  // a missing font stops the start with a readable message
+    DesktopSettings::ApplyStored();  // the player's UI size, window and volumes
 
     engine::Ads::Configure(o.ads);
     EeaCheck::Configure(o.eea);

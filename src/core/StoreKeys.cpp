@@ -41,4 +41,8 @@ std::string LiveryKey(int id) { return fmt::format("Livery{}", id); }
 
 std::string GambarKey(int id) { return fmt::format("Gambar{}", id); }
 
+std::string KeyBindingKey(std::string_view action, int n) { return fmt::format("Key{}{}", action, n); }
+
+std::string PadBindingKey(std::string_view action) { return fmt::format("Pad{}", action); }
+
 }  // namespace StoreKeys

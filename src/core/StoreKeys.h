@@ -34,6 +34,11 @@ inline constexpr std::string_view FolderMP3 = "FolderMP3";          // string: m
 inline constexpr std::string_view LastMP3 = "LastMP3";              // string: path of the last song
 inline constexpr std::string_view Policy = "Policy";                // int: kPolicyAccepted, kPolicyDeclined
 inline constexpr std::string_view IsFirst = "IsFirst";              // int: non-zero after the first splash
+inline constexpr std::string_view UiScale = "UiScale";              // int: UI size in percent, 80..150
+inline constexpr std::string_view Fullscreen = "Fullscreen";        // int: 1 fullscreen, 0 a window
+inline constexpr std::string_view VolumeMaster = "VolumeMaster";    // float: 0..1, every sound
+inline constexpr std::string_view VolumeEngine = "VolumeEngine";    // float: 0..1, the vehicle's engine
+inline constexpr std::string_view VolumeMusic = "VolumeMusic";      // float: 0..1, the player's songs
 
 enum class KitPart { FrontBumper, RearBumper, SideSkirt, Rims, Spoiler };
 enum class Wheel { FL, FR, RL, RR };
@@ -49,5 +54,9 @@ std::string CamberKey(Wheel wheel, int id);             // "CamberFL"+id .., flo
 std::string AirSusKey(int id);                          // "AirSus"+id, float: ride-height offset
 std::string LiveryKey(int id);                          // "Livery"+id, int: built-in livery, 0 = factory
 std::string GambarKey(int id);                          // "Gambar"+id, string: gallery picture path
+// The driving keys (vehicle/KeyBindings.h), strings in engine::Input's names: "Key"+action+n
+// (n 1 or 2, the two keyboard keys of the action) and "Pad"+action (its pad button).
+std::string KeyBindingKey(std::string_view action, int n);
+std::string PadBindingKey(std::string_view action);
 
 }  // namespace StoreKeys

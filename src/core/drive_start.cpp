@@ -16,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "menu/OwnedLivery.h"
+#include "traffic/ObjectPooler.h"
 #include "vehicle/VehicleSound.h"
 
 #include <algorithm>
@@ -190,7 +191,17 @@ void GameManager::PilihGraphic() {
 }
 
 void GameManager::PilihTraffic() {
-    // Read for completeness of the player's choices: the spawners keep one density whatever
-    // "Low", "Medium" or "High" says.
-    (void)engine::SettingsStore::Instance().GetString(StoreKeys::Traffic);
+    // The traffic setting is the share of the pool's cars that may drive at once: a third,
+    // two thirds or all. With no word stored the drive keeps the whole pool, as it always
+    // has; a word the menu never writes (an edited store) does the same, with a warning.
+    const std::string word = engine::SettingsStore::Instance().GetString(StoreKeys::Traffic);
+    int thirds = 3;
+    if (word == "Low") {
+        thirds = 1;
+    } else if (word == "Medium") {
+        thirds = 2;
+    } else if (!word.empty() && word != "High") {
+        engine::Log::Warning("GameManager: stored \"Traffic\" \"{}\" is none of Low, Medium, High; all the traffic drives", word);
+    }
+    Kavra::ObjectPooler::handOutThirds = thirds;
 }

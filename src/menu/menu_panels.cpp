@@ -27,6 +27,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/DesktopSettings.h"
 #include "vehicle/SndPlayer.h"
 
 #include <array>
@@ -333,6 +334,7 @@ void MenuManager::HapusYa() {
     engine::Show(HapusConfirm, false);
     if (leaving_) return;
     Keuangan::ClearData();
+    DesktopSettings::ApplyStored();   // the UI size, window and volumes back to their defaults
     if (Uang) Uang->text = engine::NumberFormat::N0(Keuangan::currency);
     GantiScene(kMenuScene);
 }

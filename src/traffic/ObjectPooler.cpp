@@ -15,6 +15,7 @@
 namespace Kavra {
 
 ObjectPooler* ObjectPooler::_instance = nullptr;
+int ObjectPooler::handOutThirds = 3;
 
 namespace {
 IPooledObject* PooledOf(const engine::GameObject& o) {
@@ -89,6 +90,7 @@ engine::GameObject* ObjectPooler::GetFromPool(std::string_view tag, const engine
     // A copy destroyed from outside the pool cannot be handed out again.
     while (!queue.empty() && !engine::Object::IsAlive(queue.front())) queue.pop_front();
     if (queue.empty()) return nullptr;
+    if (static_cast<int>(activeObjects[std::string(tag)].size()) >= HandOutLimit(tag)) return nullptr;
     engine::GameObject* o = queue.front();
     queue.pop_front();
 
@@ -118,6 +120,17 @@ void ObjectPooler::AttachPooled(engine::GameObject& o) {
     }
     pooled->OnRequestedFromPool();
     onResetPools.push_back({ComponentOf(o, pooled), pooled});
+}
+
+int ObjectPooler::HandOutLimit(std::string_view tag) const {
+    auto pool = poolDictionary.find(tag);
+    if (pool == poolDictionary.end()) return 0;
+    auto list = activeObjects.find(tag);
+    const std::size_t out = list == activeObjects.end() ? 0 : list->second.size();
+    const auto copies = static_cast<int>(pool->second.size() + out);
+    if (copies == 0) return 0;
+    const int thirds = std::clamp(handOutThirds, 1, 3);
+    return std::max(1, (copies * thirds + 1) / 3);   // the nearest whole car (a share of thirds never ends in a half)
 }
 
 bool ObjectPooler::IsHandedOut(std::string_view tag, const engine::GameObject* o) const {

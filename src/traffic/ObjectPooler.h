@@ -5,6 +5,11 @@
 // order). Cars are never made while driving: the spawners take copies out and the AI
 // drivers give them back. The pool never grows.
 //
+// The player's traffic setting decides how many of a template's copies may drive at once:
+// `handOutThirds` thirds of them (1 "Low", 2 "Medium", 3 "High"), rounded to the nearest
+// whole car and at least one; a spawner asking beyond that gets nothing, as from an empty
+// queue. The drive sets it when it starts.
+//
 // An instance is in exactly one place: its tag's queue (inactive, out of the physics world,
 // at the world origin once it has been used) or its tag's active list (handed out).
 #pragma once
@@ -32,6 +37,7 @@ public:
     std::vector<engine::GameObject*> TrafficCars;      // the fast templates ("Traffic/")
     std::vector<engine::GameObject*> TrafficSlow;      // the slow templates ("TrafficSlow/")
     static ObjectPooler* _instance;                    // the single pooler
+    static int handOutThirds;                          // 1..3: the share of each tag's copies handed out
     std::map<std::string, std::deque<engine::GameObject*>, std::less<>> poolDictionary;   // ready, inactive
     std::map<std::string, std::vector<engine::GameObject*>, std::less<>> activeObjects;  // handed out, in order
 
@@ -64,6 +70,9 @@ public:
     // (the spawner adds the AI driver then): tells the component it was requested and
     // registers its discard for ResetAllPools, once.
     void AttachPooled(engine::GameObject& o);
+
+    // How many copies of `tag` may be handed out at once under the traffic setting.
+    int HandOutLimit(std::string_view tag) const;
 
     // True when `o` is handed out under `tag`.
     bool IsHandedOut(std::string_view tag, const engine::GameObject* o) const;

@@ -14,23 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace {
-
-using Keys = std::span<const std::string_view>;
-
-constexpr std::string_view kPedal[] = {"w", "up", "joystick 1 button 0"};
-constexpr std::string_view kBrake[] = {"s", "down", "joystick 1 button 1"};
-constexpr std::string_view kLeft[] = {"a", "left", "joystick 1 button 4"};
-constexpr std::string_view kRight[] = {"d", "right", "joystick 1 button 5"};
-constexpr std::string_view kHandbrake[] = {"space", "joystick 1 button 2"};
-constexpr std::string_view kGearP[] = {"1", "joystick 1 button 7"};
-constexpr std::string_view kGearR[] = {"2", "joystick 1 button 6"};
-constexpr std::string_view kGearN[] = {"3", "joystick 1 button 9"};
-constexpr std::string_view kGearD[] = {"4", "joystick 1 button 3"};
 
 // The finger stops this far short of the vertical line through the wheel's centre before it
 // crosses (degrees): the wheel measures the pointer's angle from up on each side of that
@@ -38,12 +25,20 @@ constexpr std::string_view kGearD[] = {"4", "joystick 1 button 3"};
 // step that starts on it counts exactly.
 constexpr float kLineMargin = 0.01f;
 
-bool Held(Keys keys) {
-    return std::any_of(keys.begin(), keys.end(), [](std::string_view k) { return engine::Input::GetKey(k); });
+bool Held(const KeyBindings& keys, DriveAction action) {
+    for (BindSlot slot : {BindSlot::Key1, BindSlot::Key2, BindSlot::Pad}) {
+        const std::string& name = keys.Get(action, slot);
+        if (!name.empty() && engine::Input::GetKey(name)) return true;
+    }
+    return false;
 }
 
-bool Pressed(Keys keys) {
-    return std::any_of(keys.begin(), keys.end(), [](std::string_view k) { return engine::Input::GetKeyDown(k); });
+bool Pressed(const KeyBindings& keys, DriveAction action) {
+    for (BindSlot slot : {BindSlot::Key1, BindSlot::Key2, BindSlot::Pad}) {
+        const std::string& name = keys.Get(action, slot);
+        if (!name.empty() && engine::Input::GetKeyDown(name)) return true;
+    }
+    return false;
 }
 
 // The pad's analogue controls, as buttons: a trigger counts as held past half its travel
@@ -72,12 +67,16 @@ float KeyboardDriving::ShownPedal() const {
     return 0;
 }
 
+void KeyboardDriving::OnStart() { LoadBindings(); }
+
+void KeyboardDriving::LoadBindings() { bindings = KeyBindings::Load(engine::SettingsStore::Instance()); }
+
 void KeyboardDriving::OnFrame() {
     Gears();
-    if (transmisi && Pressed(kHandbrake)) transmisi->tombolHandbrake();
-    Pedal(Held(kPedal) || TriggerHeld(kRightTrigger), Pressed(kPedal));
-    Brake(Held(kBrake) || TriggerHeld(kLeftTrigger));
-    const int keys = (Held(kRight) ? 1 : 0) - (Held(kLeft) ? 1 : 0);
+    if (transmisi && Pressed(bindings, DriveAction::RemTangan)) transmisi->tombolHandbrake();
+    Pedal(Held(bindings, DriveAction::Gas) || TriggerHeld(kRightTrigger), Pressed(bindings, DriveAction::Gas));
+    Brake(Held(bindings, DriveAction::Rem) || TriggerHeld(kLeftTrigger));
+    const int keys = (Held(bindings, DriveAction::Kanan) ? 1 : 0) - (Held(bindings, DriveAction::Kiri) ? 1 : 0);
     Steer(keys != 0 ? keys : StickDirection());
 }
 
@@ -91,10 +90,10 @@ void KeyboardDriving::OnDisable() {
 
 void KeyboardDriving::Gears() {
     if (!transmisi) return;
-    if (Pressed(kGearP)) transmisi->buttonP();
-    if (Pressed(kGearR)) transmisi->buttonR();
-    if (Pressed(kGearN)) transmisi->buttonN();
-    if (Pressed(kGearD)) transmisi->buttonD();
+    if (Pressed(bindings, DriveAction::GigiP)) transmisi->buttonP();
+    if (Pressed(bindings, DriveAction::GigiR)) transmisi->buttonR();
+    if (Pressed(bindings, DriveAction::GigiN)) transmisi->buttonN();
+    if (Pressed(bindings, DriveAction::GigiD)) transmisi->buttonD();
 }
 
 void KeyboardDriving::Pedal(bool held, bool pressed) {

@@ -16,12 +16,17 @@
 // left-stick click N, Y D; the right trigger is the pedal too, the left trigger the brake,
 // the left stick steers.
 //
+// Those are the built-in keys: the player can change them in the menu's controls page,
+// stored in the settings store (vehicle/KeyBindings.h), read when the drive starts. The
+// triggers and the stick are not changed there.
+//
 // Targets are written only when a key changes them, so a finger on the on-screen controls
 // is never overwritten by keys that are not touched.
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
+#include "vehicle/KeyBindings.h"
 
 class Setir;
 class Transmisi;
@@ -31,6 +36,7 @@ public:
     Transmisi* transmisi = nullptr;   // the HUD's gear selector: gears, handbrake, pedal shown
     Setir* setir = nullptr;           // the on-screen wheel, turned by the steer keys in the wheel mode
     float wheelTurnSpeed = 1000.0f;   // degrees per second the steer keys turn the on-screen wheel
+    KeyBindings bindings;             // the keys in use, from the store on start
 
     // Throttle targets of the two pedals, as the on-screen pedals pass them.
     static constexpr float kForwardPedal = 1.0f;
@@ -41,8 +47,11 @@ public:
     // The throttle the pedal shown now passes: forward in D, reverse in R, 0 in P and N (or
     // without a selector).
     float ShownPedal() const;
+    // The stored keys into `bindings` (on start; again after the player changed them).
+    void LoadBindings();
 
 protected:
+    void OnStart() override;
     void OnFrame() override;
     void OnDisable() override;
 

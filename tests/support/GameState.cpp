@@ -7,6 +7,10 @@
 #include "engine/ads/Ads.h"
 #include "menu/OwnedLivery.h"
 #include "menu/WallClock.h"
+#include "engine/audio/AudioMix.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "traffic/ObjectPooler.h"
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
@@ -44,6 +48,11 @@ void ResetGameState() {
     GDPR::Reset();
     AppOpenShow::Reset();
     OwnedLivery::ReleaseAll();   // the gallery pictures held for the bodies of the last run
+    Kavra::ObjectPooler::handOutThirds = 3;   // the whole pool, as with no traffic setting
+    engine::UiSystem::SetUserScale(1.0f);
+    engine::AudioMix::Reset();
+    engine::Screen::SetFullScreenListener({});
+    engine::Screen::NoteFullScreen(false);
 }
 
 }  // namespace test

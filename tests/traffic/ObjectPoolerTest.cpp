@@ -3,6 +3,9 @@
 // back only from the hand that has it.
 #include "traffic/TrafficFixture.h"
 
+#include "core/GameManager.h"
+#include "engine/store/SettingsStore.h"
+
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using engine::GameObject;
 using engine::Quat;
@@ -154,6 +158,44 @@ TEST_F(ObjectPoolerTest, APoolMadeOnDemandIsEmpty) {
     EXPECT_EQ(pool.gameObject().name(), "ObjectPooler");
     EXPECT_EQ(pool.GetFromPool("Car1", {0, 0, 0}, kIdentity), nullptr);
     EXPECT_EQ(&Kavra::ObjectPooler::Instance(), &pool);
+}
+
+// The player's traffic setting, read by the drive at its start, is the share of each
+// template's copies the pool hands out at once; with no word, or one the menu never writes,
+// the whole pool drives as before.
+TEST_F(ObjectPoolerTest, TheTrafficSettingHandsOutAThirdTwoThirdsOrAllOfEachTemplate) {
+    WriteCar("Traffic/Sedan");
+    WriteCar("TrafficSlow/Truck");
+    Kavra::ObjectPooler& pool = Pool(6);
+    GameObject& controller = world.Object("GameController");
+    controller.SetActive(false);   // only its traffic step is wanted here
+    GameManager& gm = controller.AddComponent<GameManager>();
+    const struct {
+        const char* word;   // null: no key
+        std::size_t cars;   // of the 6 copies of each template
+    } cases[] = {{"Low", 2}, {"Medium", 4}, {"High", 6}, {nullptr, 6}, {"Banyak", 6}, {"low", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word ? c.word : "(none)");
+        auto& store = engine::SettingsStore::Instance();
+        if (c.word) {
+            store.SetString("Traffic", c.word);
+        } else {
+            store.DeleteKey("Traffic");
+        }
+        gm.PilihTraffic();
+        for (const char* tag : {"Car1", "CarSlow1"}) {
+            std::vector<GameObject*> out;
+            while (GameObject* car = pool.GetFromPool(tag, {0, 0, 50.0f + 10.0f * static_cast<float>(out.size())}, kIdentity))
+                out.push_back(car);
+            EXPECT_EQ(out.size(), c.cars) << tag;
+            // One back lets exactly one more out: the share caps the cars driving, not the hand-outs.
+            pool.ReturnToPool(tag, out.back());
+            EXPECT_NE(pool.GetFromPool(tag, {0, 0, 40}, kIdentity), nullptr) << tag;
+            EXPECT_EQ(pool.GetFromPool(tag, {0, 0, 30}, kIdentity), nullptr) << tag;
+            for (GameObject* car : std::vector<GameObject*>(pool.activeObjects[tag])) pool.ReturnToPool(tag, car);
+        }
+        world.RunFrames(1);
+    }
 }
 
 }  // namespace

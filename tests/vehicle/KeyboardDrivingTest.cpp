@@ -255,3 +255,36 @@ TEST_F(KeyboardDrivingTest, SteerKeysTurnTheOnScreenWheelInTheWheelMode) {
 }
 
 }  // namespace
+
+// The drive takes the keys the player stored in the menu when it starts: a moved key drives,
+// the key it replaced no longer does, and the untouched keys keep working.
+TEST(KeyboardDrivingBindings, TheDriveUsesTheStoredKeysFromItsStart) {
+    test::World world;
+    KeyBindings stored;
+    ASSERT_EQ(stored.Bind(DriveAction::Rem, BindSlot::Key1, "j").change, KeyBindings::Change::Bound);
+    ASSERT_EQ(stored.Bind(DriveAction::Gas, BindSlot::Pad, "joystick 1 button 2").change, KeyBindings::Change::Swapped);
+    stored.Save(engine::SettingsStore::Instance());
+
+    auto& keys = world.Add<KeyboardDriving>("Keyboard");
+    world.RunFrames(1);
+    const struct {
+        const char* key;
+        float brake;
+        bool handbrakeKey;
+    } cases[] = {
+        {"j", 1, false},                     // the new brake key
+        {"s", 0, false},                     // the brake's old key: free now
+        {"down", 1, false},                  // the brake's second key, untouched
+        {"joystick 1 button 1", 1, false},   // the brake's pad button, untouched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::Input::SetKey(c.key, true);
+        world.RunFrames(1);
+        EXPECT_EQ(GameInput::brakeAmount, c.brake);
+        engine::Input::SetKey(c.key, false);
+        world.RunFrames(1);
+    }
+    EXPECT_EQ(keys.bindings.Get(DriveAction::Gas, BindSlot::Pad), "joystick 1 button 2");
+    EXPECT_EQ(keys.bindings.Get(DriveAction::RemTangan, BindSlot::Pad), "joystick 1 button 0");
+}

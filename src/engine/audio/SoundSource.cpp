@@ -23,6 +23,7 @@ void SoundSource::Reflect(Reflector<SoundSource>& r) {
     r.field("spatial", &SoundSource::spatial);
     r.field("minDistance", &SoundSource::minDistance);
     r.field("maxDistance", &SoundSource::maxDistance);
+    r.field("group", &SoundSource::group);
     r.operation("Play", &SoundSource::Play);
     r.operation("Stop", &SoundSource::Stop);
     r.operation("Pause", &SoundSource::Pause);
@@ -31,7 +32,7 @@ void SoundSource::Reflect(Reflector<SoundSource>& r) {
 
 VoiceSettings SoundSource::Settings(float gain) const {
     VoiceSettings s;
-    s.volume = std::clamp(volume * gain, 0.0f, 1.0f);
+    s.volume = std::clamp(volume * gain * AudioMix::Gain(group), 0.0f, 1.0f);
     s.pitch = pitch;
     s.loop = loop;
     s.spatial = spatial;
@@ -75,6 +76,8 @@ void SoundSource::PlayOneShot(SoundClip& shot, float shotVolume) {
     o.voice->Play(shot, s);
     oneShots_.push_back(std::move(o));
 }
+
+float SoundSource::effectiveVolume() const { return Settings(1.0f).volume; }
 
 bool SoundSource::isPlaying() const { return main_ && main_->playing(); }
 bool SoundSource::isPaused() const { return main_ && main_->paused(); }

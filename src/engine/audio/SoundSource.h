@@ -9,6 +9,7 @@
 //   engineSound.spatial = true;
 //   engineSound.Play();
 #pragma once
+#include "engine/audio/AudioMix.h"
 #include "engine/audio/Voice.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -33,6 +34,7 @@ public:
     bool spatial = false;        // placed at the transform (mono clips) vs. played as is
     float minDistance = 1.0f;    // metres: full volume inside
     float maxDistance = 500.0f;  // metres: no quieter beyond
+    SoundGroup group = SoundGroup::Effects;   // whose volume setting it follows (engine/audio/AudioMix.h)
 
     static void Reflect(Reflector<SoundSource>& r);
 
@@ -44,6 +46,9 @@ public:
     // Plays `clip` once at `volume` (0..1, times the source's volume) on top of whatever
     // plays. At most kMaxOneShots overlap; a new one then replaces the oldest.
     void PlayOneShot(SoundClip& clip, float volume = 1.0f);
+
+    // The gain the main clip plays at now: volume × its group's gain × the master gain.
+    float effectiveVolume() const;
 
     bool isPlaying() const;                 // the main clip is playing (not paused)
     bool isPaused() const;

@@ -58,6 +58,7 @@ const std::vector<std::string>& KeysOf(std::string_view button) {
 bool Input::GetKey(std::string_view name) { return In(state().held, name); }
 bool Input::GetKeyDown(std::string_view name) { return In(state().downNow, name); }
 bool Input::GetKeyUp(std::string_view name) { return In(state().upNow, name); }
+std::vector<std::string> Input::KeysDown() { return {state().downNow.begin(), state().downNow.end()}; }
 
 bool Input::GetButton(std::string_view name) {
     for (const std::string& k : KeysOf(name)) {

@@ -28,6 +28,9 @@ public:
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
+    // Every key and joystick button that went down this frame, by name, sorted: how a
+    // settings screen learns the key the player wants for a control.
+    static std::vector<std::string> KeysDown();
     // Named buttons: "Fire1" (left ctrl, mouse-free), "Fire2" (left alt), "Jump" (space),
     // or any joystick button mapped to them.
     static bool GetButton(std::string_view name);

@@ -5,6 +5,7 @@
 #include "engine/app/Paths.h"
 #include "engine/input/Gamepads.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -107,6 +108,7 @@ Window::Window(const WindowSettings& s) : impl_(std::make_unique<Impl>()), offsc
 }
 
 Window::~Window() {
+    if (!offscreen_) Screen::SetFullScreenHandler({});
     impl_->gamepads.Stop();
     for (SDL_Sensor* sensor : impl_->sensors) SDL_SensorClose(sensor);
     if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
@@ -174,7 +176,10 @@ void Window::PollEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) SetFullscreen(!fullscreen_);
+            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+                SetFullscreen(!fullscreen_);
+                Screen::NoteFullScreen(fullscreen_);
+            }
             if (!e.key.repeat) Input::SetKey(KeyName(e.key.keysym.sym), down);
             break;
         }
@@ -244,6 +249,14 @@ void Window::Present() {
 
 void Window::Install() {
     MainLoop::hooks().pollEvents = [this] { PollEvents(); };
+    // The game's fullscreen setting reaches a real window; an offscreen one stays as it is.
+    if (!offscreen_) {
+        Screen::SetFullScreen(fullscreen_);   // the state it opened in, without telling the listener
+        Screen::SetFullScreenHandler([this](bool on) {
+            SetFullscreen(on);
+            return fullscreen_;
+        });
+    }
 }
 
 }  // namespace engine

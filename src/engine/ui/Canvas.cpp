@@ -55,13 +55,15 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
     r.field("referenceResolution", &Canvas::referenceResolution);
     r.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     r.field("sortOrder", &Canvas::sortOrder);
+    r.field("followUserScale", &Canvas::followUserScale);
 }
 
 float Canvas::scaleFactor() const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.0f;
+    const float user = followUserScale ? UiSystem::userScale() : 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return user;
     const float byWidth = std::log2(screenSize.x / referenceResolution.x);
     const float byHeight = std::log2(screenSize.y / referenceResolution.y);
-    return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight));
+    return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight)) * user;
 }
 
 void Canvas::BuildDrawList(DrawList2D& out) const {

@@ -7,7 +7,11 @@
 // matchWidthOrHeight 0 follows the width, 1 the height; the default 0.5 takes the geometric
 // mean of the two ratios, so a screen twice as wide but as tall as the reference scales by
 // 1.41 rather than 1.5, and neither a tall nor a wide screen crowds the corners. A screen with
-// the reference's shape (1920 x 1080) scales by the plain ratio (1.5).
+// the reference's shape (1920 x 1080) scales by the plain ratio (1.5). The player's UI size
+// (UiSystem::SetUserScale, at most 1) multiplies the result on canvases that follow it: a
+// HUD anchored to the screen's corners shrinks toward them and leaves more of the view free,
+// while a screen of full-size panels laid for the whole reference area (followUserScale
+// false) keeps filling the screen.
 //
 // Drawing: BuildDrawList walks the active objects below the canvas in hierarchy order, a
 // parent before its children, earlier siblings before later ones (so later siblings are
@@ -29,12 +33,13 @@ public:
     Vec2 referenceResolution{1280.0f, 720.0f};   // reference pixels
     float matchWidthOrHeight = 0.5f;              // 0: width, 1: height, between: log mix
     int sortOrder = 0;                            // higher draws later, on top, and is hit first
+    bool followUserScale = true;                  // the player's UI size applies here
     // Screen pixels; set by UiSystem::SetScreenSize (the platform), 1280 x 720 headless.
     Vec2 screenSize{1280.0f, 720.0f};
 
     static void Reflect(Reflector<Canvas>& r);
 
-    // Screen pixels per reference pixel.
+    // Screen pixels per reference pixel, the player's UI size included.
     float scaleFactor() const;
     Rect screenRect() const { return {Vec2(0), screenSize}; }
 

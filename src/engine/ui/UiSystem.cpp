@@ -5,12 +5,14 @@
 #include "engine/ui/UiEvents.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 
 struct State {
     Vec2 screen{1280.0f, 720.0f};
+    float userScale = 1.0f;
     std::vector<Canvas*> canvases;   // created and not destroyed, in creation order
 };
 
@@ -28,6 +30,13 @@ void UiSystem::SetScreenSize(int width, int height) {
 }
 
 Vec2 UiSystem::screenSize() { return state().screen; }
+
+void UiSystem::SetUserScale(float factor) {
+    if (std::isnan(factor)) return;
+    state().userScale = std::clamp(factor, kMinUserScale, kMaxUserScale);
+}
+
+float UiSystem::userScale() { return state().userScale; }
 
 std::vector<Canvas*> UiSystem::RootCanvases() {
     std::vector<Canvas*> out;

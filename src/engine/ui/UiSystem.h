@@ -20,6 +20,17 @@ public:
     static void SetScreenSize(int width, int height);
     static Vec2 screenSize();
 
+    // The player's UI size, a factor on the scale of every root canvas that follows it
+    // (Canvas::followUserScale). A smaller factor draws those canvases smaller and gives
+    // them more reference pixels, so anchored elements move toward their edges and the
+    // middle of the screen clears. Never above 1: the screens are laid out to fill the
+    // reference area, and a larger factor would push their edges off the screen. Clamped
+    // to kMinUserScale .. kMaxUserScale; a value that is not a number leaves it as it was.
+    static void SetUserScale(float factor);
+    static float userScale();
+    static constexpr float kMinUserScale = 0.7f;
+    static constexpr float kMaxUserScale = 1.0f;
+
     // Active root canvases by sortOrder (lowest first), equal orders in creation order.
     static std::vector<Canvas*> RootCanvases();
 

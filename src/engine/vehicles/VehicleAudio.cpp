@@ -25,8 +25,13 @@ void VehicleAudio::Reflect(Reflector<VehicleAudio>& r) {
 
 void VehicleAudio::OnStart() {
     if (!vehicle) vehicle = GetComponentInParent<VehicleController>();
-    if (engineLoop) engineLoop->loop = true;
+    // The vehicle's own sounds follow the engine volume setting (engine/audio/AudioMix.h).
+    if (engineLoop) {
+        engineLoop->loop = true;
+        engineLoop->group = SoundGroup::Engine;
+    }
     if (skid) {
+        skid->group = SoundGroup::Engine;
         skid->loop = true;
         skid->volume = 0;
     }

@@ -1,5 +1,6 @@
 #include "engine/app/Log.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMix.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/render/Camera.h"
@@ -450,4 +451,49 @@ TEST(StreamedMp3Swap, AFileChangedSinceTheScanIsRefusedWithAnErrorLine) {
         EXPECT_NEAR(s.time(), 0.3, 0.02);
         AudioDevice::Close();
     }
+}
+
+// The player's volumes are heard: a source plays at its volume × its group's gain × the
+// master gain, changed while it plays, and the engine volume leaves other groups alone.
+TEST(AudioMix, MasterAndGroupGainsScaleWhatIsHeard) {
+    test::World world;
+    AudioDevice::OpenLoopback(kRate);
+    ASSERT_EQ(AudioDevice::mode(), AudioDevice::Mode::Loopback);
+    auto clip = SineClip(1.0);
+    auto& s = world.Add<SoundSource>("Speaker");
+    s.playOnEnable = false;
+    s.clip = clip.get();
+    s.loop = true;
+    s.volume = 0.8f;
+    s.Play();
+    auto rms = [&] {
+        world.RunFrames(2);   // the new gain reaches the voice, and a ramp settles
+        AudioDevice::TakeRendered();
+        world.RunSeconds(0.2);
+        return Rms(AudioDevice::TakeRendered(), 0);
+    };
+    const double full = rms();
+    ASSERT_GT(full, 1000.0);
+    const struct {
+        const char* what;
+        engine::SoundGroup group;
+        float master, engineGain;
+        float heard;   // of the full level
+    } cases[] = {
+        {"the master at half", engine::SoundGroup::Engine, 0.5f, 1.0f, 0.5f},
+        {"the engine at half", engine::SoundGroup::Engine, 1.0f, 0.5f, 0.5f},
+        {"both at half", engine::SoundGroup::Engine, 0.5f, 0.5f, 0.25f},
+        {"the engine off", engine::SoundGroup::Engine, 1.0f, 0.0f, 0.0f},
+        {"the engine volume is not the effects'", engine::SoundGroup::Effects, 1.0f, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.group = c.group;
+        engine::AudioMix::SetMaster(c.master);
+        engine::AudioMix::SetGroup(engine::SoundGroup::Engine, c.engineGain);
+        EXPECT_FLOAT_EQ(s.effectiveVolume(), 0.8f * c.heard);
+        EXPECT_NEAR(rms() / full, c.heard, 0.03);
+    }
+    engine::AudioMix::Reset();
+    AudioDevice::Close();
 }

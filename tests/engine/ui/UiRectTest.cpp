@@ -83,6 +83,30 @@ TEST(Canvas, ScaleFollowsWidthHeightOrTheirLogarithmicMix) {
     }
 }
 
+// The player's UI size shrinks a canvas about its anchors: a key in a corner stays in it and
+// the middle of the screen clears; a canvas of full-screen panels does not follow it, and
+// the size never grows past the layout.
+TEST(Canvas, ThePlayersUiSizeShrinksEverythingTowardItsAnchors) {
+    uitest::UiScene ui(1920, 1080);
+    UiRect& corner = *ui.Box("Corner", {10, 10, 100, 100}).GetComponent<UiRect>();
+    UiRect& right = engine::EnsureUiRect(ui.world.Object("Right", {}, &ui.canvas->transform()));
+    right.anchorMin = right.anchorMax = right.pivot = {1, 1};
+    right.sizeDelta = {88, 88};
+    engine::UiSystem::SetUserScale(0.8f);
+    EXPECT_NEAR(ui.canvas->scaleFactor(), 1.2f, 1e-5f);
+    ExpectRect(corner.WorldRect(), {{12, 12}, {132, 132}}, "bottom-left box");
+    ExpectRect(right.WorldRect(), {{1920 - 105.6f, 1080 - 105.6f}, {1920, 1080}}, "top-right key");
+    ui.canvas->followUserScale = false;
+    EXPECT_NEAR(ui.canvas->scaleFactor(), 1.5f, 1e-5f);
+    engine::UiSystem::SetUserScale(1.3f);
+    EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), engine::UiSystem::kMaxUserScale);
+    engine::UiSystem::SetUserScale(0.1f);
+    EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), engine::UiSystem::kMinUserScale);
+    engine::UiSystem::SetUserScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(engine::UiSystem::userScale(), engine::UiSystem::kMinUserScale) << "not a number: unchanged";
+    engine::UiSystem::SetUserScale(1.0f);
+}
+
 TEST(Canvas, ANewScreenSizeReachesCanvasesAlreadyMade) {
     uitest::UiScene ui;
     UiRect& r = *ui.Box("Box", {0, 0, 100, 100}).GetComponent<UiRect>();
