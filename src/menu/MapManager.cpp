@@ -52,6 +52,7 @@ void MapManager::Reflect(engine::Reflector<MapManager>& r) {
     for (std::size_t i = 0; i < 8; ++i) r.field("Destination" + std::to_string(i + 1), kDestinationButtons[i]);
     r.operation("TombolOrigin", &MapManager::TombolOrigin);
     r.operation("TombolDestination", &MapManager::TombolDestination);
+    r.operation("TombolKembali", &MapManager::TombolKembali);
 }
 
 const std::string& MapManager::CityName(int nomor) const {
@@ -69,6 +70,19 @@ void MapManager::OnCreate() {
         // the names this menu shows.
         store.SetString(StoreKeys::KotaKey(nomor), name);
     }
+}
+
+void MapManager::OnEnable() {
+    if (departing_) return;
+    engine::Show(PanelOrigin, true);
+    engine::Show(PanelDestination, false);
+}
+
+void MapManager::TombolKembali() {
+    if (departing_) return;
+    SndPlayer::playClick();
+    engine::Show(PanelDestination, false);
+    engine::Show(PanelOrigin, true);
 }
 
 void MapManager::TombolOrigin(int nomor) {

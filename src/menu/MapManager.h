@@ -9,6 +9,8 @@
 // destination button (and only that one). Once a destination has started the drive, further
 // presses are ignored: the drive reads the keys when it starts, so a second press while it
 // loads would change the route under the player.
+//
+// The map always opens on the origin panel; the destination panel has a way back to it.
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -78,6 +80,9 @@ public:
     // outside 1..8 does nothing.
     void TombolDestination(int nomor);
 
+    // "Kembali" (back) on the destination panel: the origin panel again, nothing stored.
+    void TombolKembali();
+
     // The display name of city 1..8; empty outside that range.
     const std::string& CityName(int nomor) const;
     // True once a destination has started the drive.
@@ -85,6 +90,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // The map opens on the origin panel every time it is shown: a destination panel left
+    // open by the garage key would otherwise start the drive from a forgotten origin.
+    void OnEnable() override;
 
 private:
     static const std::array<std::string MapManager::*, 8> kNames;
