@@ -341,13 +341,13 @@ void Garage(MenuBuild& b, GameObject& cards) {
     // The cards. Each has its way out; the later ones come up over the earlier.
     GameObject* card = nullptr;
     mm.giftPanel = &ui::Card("giftPanel", cards, {660, 360}, "Hadiah uang",
-                             "Tonton iklan untuk 1,000. Dua hadiah, lalu hadiah baru 30 menit kemudian.", card);
+                             "Tonton iklan untuk uang 1000. Ada dua hadiah; setelah keduanya dipakai, dua lagi 30 menit kemudian.", card);
     ui::KeyButton("TombolIklan", *card, {60, 24}, {260, 88}, b.pictures.key, "Tonton iklan", 28, &b.controller,
                   "MenuManager.FreeMoney");
     ui::KeyButton("TombolTutup", *card, {340, 24}, {260, 88}, b.pictures.key, "Tutup", 30, &b.controller,
                   "MenuManager.TombolCancelGift");
     mm.Shop = &ui::Card("Shop", cards, {660, 360}, "Uang tidak cukup",
-                        "Tonton iklan untuk tambahan 1,000, atau selesaikan perjalanan untuk gaji.", card);
+                        "Tonton iklan untuk tambahan uang 1000, atau selesaikan perjalanan untuk gaji.", card);
     ui::KeyButton("TombolIklan", *card, {60, 24}, {260, 88}, b.pictures.key, "Tonton iklan", 28, &b.controller,
                   "MenuManager.FreeMoney");
     ui::KeyButton("TombolTutup", *card, {340, 24}, {260, 88}, b.pictures.key, "Tutup", 30, &b.controller,
