@@ -212,7 +212,7 @@ void WriteShowroom(MenuBuild& b) {
     orbit.distanceMin = 5;
     orbit.distanceMax = 14;
     orbit.AutoRotate = true;
-    orbit.orbitingSpeed = 0.1f;
+    orbit.orbitingSpeed = 0.05f;
     b.menu.showroomCamera = &orbit;
     GameObject& lens = Object("MainCamera", &rig);
     lens.setTag("MainCamera");
