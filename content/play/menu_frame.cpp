@@ -375,6 +375,9 @@ void RouteMap(MenuBuild& b) {
     ui::Fill(picture, Color::White(), b.assets.Texture("Textures/Menu/RouteMap", Painted(kMapW, kMapH, "RouteMap", PaintMap)))
         .raycastTarget = false;
     TextAt("Legend", map, {40, 30}, {kMapW, 40}, "Gaji 500 untuk setiap kota yang dilewati", 22, kCentre, false);
+    // The vehicle the drive takes, top right.
+    TextAt("KendaraanLabel", map, {kScreenW - 330, kUnderBar - 44}, {290, 28}, "Kendaraan", 20, kRight, false);
+    manager.Kendaraan = &TextAt("Kendaraan", map, {kScreenW - 330, kUnderBar - 86}, {290, 42}, "", 30, kRight, true);
 
     const struct {
         const char* name;

@@ -11,6 +11,7 @@
 #include "menu/MenuManager.h"
 #include "vehicle/SndPlayer.h"
 
+#include <cstddef>
 #include <string>
 
 const std::array<std::string MapManager::*, 8> MapManager::kNames = {
@@ -45,6 +46,7 @@ template <class T> T* Alive(T* p) { return p && engine::Object::IsAlive(p) ? p :
 void MapManager::Reflect(engine::Reflector<MapManager>& r) {
     r.field("menuManager", &MapManager::menuManager);
     for (std::size_t i = 0; i < kNames.size(); ++i) r.field(std::string(CityWords::kWords[i]), kNames[i]);
+    r.field("Kendaraan", &MapManager::Kendaraan);
     r.field("PanelOrigin", &MapManager::PanelOrigin);
     r.field("PanelDestination", &MapManager::PanelDestination);
     for (std::size_t i = 0; i < 8; ++i) r.field("Kota" + std::to_string(i + 1), kOriginCaptions[i]);
@@ -76,6 +78,13 @@ void MapManager::OnEnable() {
     if (departing_) return;
     engine::Show(PanelOrigin, true);
     engine::Show(PanelDestination, false);
+    if (engine::Text* t = Alive(Kendaraan); t && Alive(menuManager)) {
+        // The drive reads the stored choice (an index outside the list drives vehicle 0).
+        const int id = engine::SettingsStore::Instance().GetInt(StoreKeys::CarID);
+        const auto& names = menuManager->vehicleNames;
+        const std::size_t index = id >= 0 && static_cast<std::size_t>(id) < names.size() ? static_cast<std::size_t>(id) : 0;
+        t->text = index < names.size() ? names[index] : std::string();
+    }
 }
 
 void MapManager::TombolKembali() {

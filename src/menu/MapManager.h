@@ -10,7 +10,8 @@
 // presses are ignored: the drive reads the keys when it starts, so a second press while it
 // loads would change the route under the player.
 //
-// The map always opens on the origin panel; the destination panel has a way back to it.
+// The map always opens on the origin panel, naming the vehicle the drive will take; the
+// destination panel has a way back to the origin.
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -39,6 +40,11 @@ public:
     std::string Enam = "Probolinggo";
     std::string Tujuh = "Banyuwangi";
     std::string Delapan = "Denpasar";
+
+    // The vehicle the drive takes (the one chosen last, which may not be the one on show when
+    // the map is opened from the top bar), written each time the map opens ("kendaraan":
+    // vehicle). Optional.
+    engine::Text* Kendaraan = nullptr;
 
     engine::GameObject* PanelOrigin = nullptr;        // the eight origin buttons
     engine::GameObject* PanelDestination = nullptr;   // the eight destination buttons

@@ -171,13 +171,17 @@ TEST_F(MenuFrame, MapKeysChooseTheirOwnCityAndTheDestinationPanelGoesBack) {
     EXPECT_TRUE(map->PanelOrigin->activeSelf());
     EXPECT_FALSE(map->PanelDestination->activeSelf());
 
-    // Left on the destination panel, the map opens on the origin panel again.
+    // Left on the destination panel, the map opens on the origin panel again, and names the
+    // vehicle the drive takes: the one chosen, not the one on show.
+    EXPECT_EQ(map->Kendaraan->text, "Angkot");
     Child(map->PanelOrigin, "Kota5")->GetComponent<engine::Button>()->Click();
     mm->TombolGarage();
+    mm->NextCar();
     mm->TombolMap();
     world.RunFrames(1);
     EXPECT_TRUE(map->PanelOrigin->activeSelf());
     EXPECT_FALSE(map->PanelDestination->activeSelf());
+    EXPECT_EQ(map->Kendaraan->text, "Angkot");
 }
 
 }  // namespace
