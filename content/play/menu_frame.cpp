@@ -24,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -288,6 +289,8 @@ void Garage(MenuBuild& b, GameObject& cards) {
     GameObject& next = ui::KeyButton("NextCar", garage, {kScreenW - 120, 250}, {100, 130}, b.pictures.key, "", 0,
                                      &b.controller, "MenuManager.NextCar");
     ui::Icon(next, b.pictures.right, "");
+    mm.prevCarButton = prev.GetComponent<engine::Button>();
+    mm.nextCarButton = next.GetComponent<engine::Button>();
 
     // Looking round the hall while held, back to the vehicle when let go.
     if (mm.showroomCamera && !mm.showroomCamera->transform().children().empty()) {

@@ -26,6 +26,7 @@
 
 namespace engine {
 class AsyncOperation;
+class Button;
 class GameObject;
 class Image;
 class InterstitialAd;
@@ -129,6 +130,9 @@ public:
     CameraMenu* showroomCamera = nullptr;
     engine::GameObject* lockMark = nullptr;       // shown while the vehicle on show is not owned
     std::string ownedCaption = "Dimiliki";        // the price text of a vehicle owned ("owned")
+    // The browsing arrows, greyed out at the ends of the list (which does not wrap). Optional.
+    engine::Button* prevCarButton = nullptr;
+    engine::Button* nextCarButton = nullptr;
 
     void NextCar();
     void PrevCar();

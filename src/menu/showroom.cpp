@@ -10,7 +10,7 @@
 //
 // What the garage strip shows always follows the store: the name, the price (or "Dimiliki"
 // once owned), the lock mark and the Play / Buy switch are redrawn together on every show and
-// after a purchase. Each vehicle is framed by the orbit camera to fit: the vehicles run from
+// after a purchase, and the arrows grey out at the ends of the list. Each vehicle is framed by the orbit camera to fit: the vehicles run from
 // a 4 m minibus to a 12.5 m coach, and one distance would show the first as a toy or cut off
 // the last.
 #include "menu/MenuManager.h"
@@ -30,6 +30,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "trips/FuelManager.h"
 #include "trips/KapalManager.h"
@@ -91,6 +92,8 @@ void MenuManager::ReflectShowroom(engine::Reflector<MenuManager>& r) {
     r.field("showroomCamera", &MenuManager::showroomCamera);
     r.field("lockMark", &MenuManager::lockMark);
     r.field("ownedCaption", &MenuManager::ownedCaption);
+    r.field("prevCarButton", &MenuManager::prevCarButton);
+    r.field("nextCarButton", &MenuManager::nextCarButton);
     r.operation("NextCar", &MenuManager::NextCar);
     r.operation("PrevCar", &MenuManager::PrevCar);
     r.operation("SelectCar", &MenuManager::SelectCar);
@@ -141,6 +144,9 @@ void MenuManager::ShowTexts() {
     engine::Show(Play, owned);
     engine::Show(Buy, !owned);
     engine::Show(lockMark, !owned);
+    if (prevCarButton && engine::Object::IsAlive(prevCarButton)) prevCarButton->interactable = ID > 0;
+    if (nextCarButton && engine::Object::IsAlive(nextCarButton))
+        nextCarButton->interactable = ID < static_cast<int>(vehicles.size()) - 1;
 }
 
 void MenuManager::FrameShown(const engine::GameObject& vehicle) {

@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicles/VehicleFixture.h"
 #include "support/World.h"
@@ -61,6 +62,8 @@ struct Garage {
         mm->vehicleNameText = &w.Add<engine::Text>("VehicleName");
         mm->vehiclePriceText = &w.Add<engine::Text>("VehiclePrice");
         mm->lockMark = &w.Object("Lock");
+        mm->prevCarButton = &w.Add<engine::Button>("PrevCar");
+        mm->nextCarButton = &w.Add<engine::Button>("NextCar");
         mm->CanvasMap = &w.Object("CanvasMap");
         mm->CanvasMap->SetActive(false);
         for (GameObject** panel : {&mm->Shop, &mm->warningPanel, &mm->WarningConnection}) {
@@ -175,6 +178,8 @@ TEST(Showroom, BrowsingShowsWithoutChoosingAndTheChoiceSurvivesARestart) {
             EXPECT_EQ(g.mm->vehicleNameText->text, s.name);
             EXPECT_EQ(g.mm->vehiclePriceText->text, s.price);
             EXPECT_EQ(g.mm->lockMark->activeSelf(), s.id != 0);
+            EXPECT_EQ(g.mm->prevCarButton->interactable, s.id > 0);
+            EXPECT_EQ(g.mm->nextCarButton->interactable, s.id < 2);
             GameObject* shown = Garage::Shown();
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->transform().position(), engine::Vec3(2, 0, 3));
