@@ -2,7 +2,9 @@
 // (tests/data/menu/buy-and-drive.lintas): the garage's first screen, the city bus bought with
 // the starting money, chosen, Jakarta to Cirebon on the map, the drive in that bus, the pay,
 // and the garage again. The wallet is checked at each step, in the store and on the screen,
-// and what was bought and chosen must be in the store file itself.
+// and what was bought and chosen must be in the store file itself. Beside it, the two
+// free-money gifts taken from the garage's gift key with the ads online
+// (tests/data/menu/gifts.lintas).
 #include "content/common/WorldPlan.h"
 #include "engine/ads/Ads.h"
 #include "engine/app/Automation.h"
@@ -51,38 +53,44 @@ Answers Read(const std::string& out) {
     return a;
 }
 
+// Runs the script from the menu of the built world, with a fresh store and the ads as given.
+int PlayScript(test::World& world, const engine::AdSettings& ads, const std::string& file, std::string& out) {
+    engine::Ads::Configure(ads);
+    engine::Paths::SetDataDir(test::kBuiltData);
+    if (!engine::SceneManager::LoadScene(std::string(world::kMenuScene))) return -1;
+    world.RunFrames(1);
+    std::ifstream in(fs::path(LINTAS_TESTDATA_DIR) / "menu" / file);
+    if (!in) return -1;
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream printed;
+    const int code = engine::Automation::RunText(script, printed, world.frameSeconds());
+    out = printed.str();
+    return code;
+}
+
 TEST(MenuLoop, BuyChooseRouteDriveAndBackWithTheWalletRightAtEachStep) {
     if (!HaveWorld()) GTEST_SKIP() << "the world is not built in " << test::kBuiltData.string();
     test::World world;   // a fresh store: the first run
     engine::AdSettings offline;
     offline.offline = true;
-    engine::Ads::Configure(offline);
-    engine::Paths::SetDataDir(test::kBuiltData);
-    ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(world::kMenuScene)));
-    world.RunFrames(1);
-
-    std::ifstream in(fs::path(LINTAS_TESTDATA_DIR) / "menu" / "buy-and-drive.lintas");
-    ASSERT_TRUE(in);
-    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ostringstream out;
-    const int code = engine::Automation::RunText(script, out, world.frameSeconds());
-    ASSERT_EQ(code, engine::Automation::kOk) << out.str();
+    std::string out;
+    ASSERT_EQ(PlayScript(world, offline, "buy-and-drive.lintas", out), engine::Automation::kOk) << out;
 
     const int price = 4000;   // the city bus
-    const Answers a = Read(out.str());
+    const Answers a = Read(out);
     // Stored: the start, after the purchase, the drive's start, at the finish, back in the menu.
-    ASSERT_EQ(a.stored.size(), 5u) << out.str();
+    ASSERT_EQ(a.stored.size(), 5u) << out;
     EXPECT_EQ(a.stored[0], 5000);
     EXPECT_EQ(a.stored[1], 5000 - price);
     EXPECT_EQ(a.stored[2], 5000 - price) << "the drive's start cost money";
     EXPECT_EQ(a.stored[3], 5000 - price) << "the way to the finish cost money";
     EXPECT_EQ(a.stored[4], 5000 - price + 500) << "one city step pays 500";
     // Shown in the top bar: at the start, after the purchase, back in the menu.
-    ASSERT_EQ(a.shown.size(), 3u) << out.str();
+    ASSERT_EQ(a.shown.size(), 3u) << out;
     EXPECT_EQ(a.shown[0], engine::NumberFormat::N0(5000));
     EXPECT_EQ(a.shown[1], engine::NumberFormat::N0(5000 - price));
     EXPECT_EQ(a.shown[2], engine::NumberFormat::N0(5000 - price + 500));
-    EXPECT_NE(out.str().find("[\"Menu\"]"), std::string::npos) << "the menu did not come back: " << out.str();
+    EXPECT_NE(out.find("[\"Menu\"]"), std::string::npos) << "the menu did not come back: " << out;
 
     // The store file, as the next start of the game reads it.
     engine::SettingsStore file(engine::Paths::UserDir() / "settings.db");
@@ -91,6 +99,23 @@ TEST(MenuLoop, BuyChooseRouteDriveAndBackWithTheWalletRightAtEachStep) {
     EXPECT_EQ(file.GetInt("CarID"), 1) << "the bus is not the chosen vehicle";
     EXPECT_EQ(file.GetString("Origin"), "Satu");
     EXPECT_EQ(file.GetString("Destination"), "Dua");
+}
+
+TEST(MenuLoop, TwoGiftsPayTheirMoneyThenTheCountdownRunsAndNoneIsOffered) {
+    if (!HaveWorld()) GTEST_SKIP() << "the world is not built in " << test::kBuiltData.string();
+    test::World world;
+    engine::AdSettings online;
+    online.rewardedWatchSeconds = 5;
+    std::string out;
+    ASSERT_EQ(PlayScript(world, online, "gifts.lintas", out), engine::Automation::kOk) << out;
+    const Answers a = Read(out);
+    // The wallet before, after each gift, and after the refused third.
+    EXPECT_EQ(a.stored, (std::vector<int>{5000, 6000, 7000, 7000})) << out;
+    // The gift count on the key after each step, then the countdown once none is left.
+    EXPECT_EQ(a.shown, (std::vector<std::string>{"2", "1", "0", "29:59"})) << out;
+    engine::SettingsStore file(engine::Paths::UserDir() / "settings.db");
+    EXPECT_EQ(file.GetInt("counter"), 0);
+    EXPECT_TRUE(file.HasKey("TargetTime")) << "the countdown is not kept for the next start";
 }
 
 }  // namespace
