@@ -8,7 +8,8 @@
 //                name and price (or "Dimiliki") with the lock mark, and Play or Buy
 //   map          CanvasMap, the area under the top bar: a map of Java's north coast to Bali
 //                drawn in code, the eight cities on it; the origin buttons on it, then the
-//                destination buttons (the origin's own greyed out) with a way back
+//                destination buttons (the origin's own greyed out) with a way back; the
+//                last route again in one press, and the vehicle the drive takes
 //   cards        over the panels (sortOrder 10): the money offer, the gift, no ad, no gift left
 //   fade         (70) the menu's fade-in, transparent in the file and never taking a touch
 //   loading      (80) the loading screen with its bar, over everything but the consent
@@ -415,6 +416,15 @@ void RouteMap(MenuBuild& b) {
                                             b.pictures.key, "", 0, &map, panels[p].operation, std::to_string(city));
             manager.*(panels[p].captions[static_cast<std::size_t>(city - 1)]) = &ui::Label(key, name, 22);
             if (p == 1) manager.*destinations[city - 1] = key.GetComponent<engine::Button>();
+        }
+        if (p == 0) {
+            // The last route again, when there is one.
+            GameObject& again = ui::KeyButton("Ulangi", panel, {40, kUnderBar - 84}, {340, 68}, b.pictures.key, "", 0, &map,
+                                              "MapManager.TombolUlangi");
+            TextAt("Caption", again, {0, 38}, {340, 26}, "Ulangi rute", 18, kCentre, false);
+            manager.UlangiText = &TextAt("Route", again, {0, 6}, {340, 34}, "", 24, kCentre, true);
+            again.SetActive(false);
+            manager.Ulangi = &again;
         }
         if (p == 1) {
             ui::KeyButton("TombolKembali", panel, {40, kUnderBar - 84}, {170, 68}, b.pictures.key, "Kembali", 26, &map,

@@ -47,6 +47,8 @@ void MapManager::Reflect(engine::Reflector<MapManager>& r) {
     r.field("menuManager", &MapManager::menuManager);
     for (std::size_t i = 0; i < kNames.size(); ++i) r.field(std::string(CityWords::kWords[i]), kNames[i]);
     r.field("Kendaraan", &MapManager::Kendaraan);
+    r.field("Ulangi", &MapManager::Ulangi);
+    r.field("UlangiText", &MapManager::UlangiText);
     r.field("PanelOrigin", &MapManager::PanelOrigin);
     r.field("PanelDestination", &MapManager::PanelDestination);
     for (std::size_t i = 0; i < 8; ++i) r.field("Kota" + std::to_string(i + 1), kOriginCaptions[i]);
@@ -55,6 +57,7 @@ void MapManager::Reflect(engine::Reflector<MapManager>& r) {
     r.operation("TombolOrigin", &MapManager::TombolOrigin);
     r.operation("TombolDestination", &MapManager::TombolDestination);
     r.operation("TombolKembali", &MapManager::TombolKembali);
+    r.operation("TombolUlangi", &MapManager::TombolUlangi);
 }
 
 const std::string& MapManager::CityName(int nomor) const {
@@ -85,6 +88,25 @@ void MapManager::OnEnable() {
         const std::size_t index = id >= 0 && static_cast<std::size_t>(id) < names.size() ? static_cast<std::size_t>(id) : 0;
         t->text = index < names.size() ? names[index] : std::string();
     }
+    int origin = 0, destination = 0;
+    const bool again = LastRoute(origin, destination);
+    engine::Show(Ulangi, again);
+    if (engine::Text* t = Alive(UlangiText); t && again) t->text = CityName(origin) + " ke " + CityName(destination);
+}
+
+bool MapManager::LastRoute(int& origin, int& destination) const {
+    auto& store = engine::SettingsStore::Instance();
+    if (!store.HasKey(StoreKeys::OriginID) || !store.HasKey(StoreKeys::DestinationID)) return false;
+    origin = store.GetInt(StoreKeys::OriginID);
+    destination = store.GetInt(StoreKeys::DestinationID);
+    return IsCity(origin) && IsCity(destination) && origin != destination;
+}
+
+void MapManager::TombolUlangi() {
+    int origin = 0, destination = 0;
+    if (departing_ || !LastRoute(origin, destination)) return;
+    TombolOrigin(origin);
+    TombolDestination(destination);
 }
 
 void MapManager::TombolKembali() {
