@@ -239,7 +239,12 @@ TEST_F(ShowroomVehicle, StaysStillWithThePedalHeld) {
 // and the garage strip (150 of 720), and neither is a speck in the middle.
 TEST(Showroom, EachVehicleIsFramedWholeBetweenTheTopBarAndTheStrip) {
     test::World world;
+    const int width = engine::Screen::width(), height = engine::Screen::height();
     engine::Screen::SetSize(1280, 720);
+    struct Restore {
+        int w, h;
+        ~Restore() { engine::Screen::SetSize(w, h); }
+    } restore{width, height};
     Garage g(world);
     const engine::Vec3 sizes[] = {{1.6f, 1.9f, 4.0f}, {2.5f, 3.6f, 12.5f}};
     g.mm->vehicles.clear();
