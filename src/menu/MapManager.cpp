@@ -11,6 +11,7 @@
 #include "menu/MenuManager.h"
 #include "vehicle/SndPlayer.h"
 
+#include <cstddef>
 #include <string>
 
 const std::array<std::string MapManager::*, 8> MapManager::kNames = {
@@ -45,6 +46,9 @@ template <class T> T* Alive(T* p) { return p && engine::Object::IsAlive(p) ? p :
 void MapManager::Reflect(engine::Reflector<MapManager>& r) {
     r.field("menuManager", &MapManager::menuManager);
     for (std::size_t i = 0; i < kNames.size(); ++i) r.field(std::string(CityWords::kWords[i]), kNames[i]);
+    r.field("Kendaraan", &MapManager::Kendaraan);
+    r.field("Ulangi", &MapManager::Ulangi);
+    r.field("UlangiText", &MapManager::UlangiText);
     r.field("PanelOrigin", &MapManager::PanelOrigin);
     r.field("PanelDestination", &MapManager::PanelDestination);
     for (std::size_t i = 0; i < 8; ++i) r.field("Kota" + std::to_string(i + 1), kOriginCaptions[i]);
@@ -52,6 +56,8 @@ void MapManager::Reflect(engine::Reflector<MapManager>& r) {
     for (std::size_t i = 0; i < 8; ++i) r.field("Destination" + std::to_string(i + 1), kDestinationButtons[i]);
     r.operation("TombolOrigin", &MapManager::TombolOrigin);
     r.operation("TombolDestination", &MapManager::TombolDestination);
+    r.operation("TombolKembali", &MapManager::TombolKembali);
+    r.operation("TombolUlangi", &MapManager::TombolUlangi);
 }
 
 const std::string& MapManager::CityName(int nomor) const {
@@ -69,6 +75,45 @@ void MapManager::OnCreate() {
         // the names this menu shows.
         store.SetString(StoreKeys::KotaKey(nomor), name);
     }
+}
+
+void MapManager::OnEnable() {
+    if (departing_) return;
+    engine::Show(PanelOrigin, true);
+    engine::Show(PanelDestination, false);
+    if (engine::Text* t = Alive(Kendaraan); t && Alive(menuManager)) {
+        // The drive reads the stored choice (an index outside the list drives vehicle 0).
+        const int id = engine::SettingsStore::Instance().GetInt(StoreKeys::CarID);
+        const auto& names = menuManager->vehicleNames;
+        const std::size_t index = id >= 0 && static_cast<std::size_t>(id) < names.size() ? static_cast<std::size_t>(id) : 0;
+        t->text = index < names.size() ? names[index] : std::string();
+    }
+    int origin = 0, destination = 0;
+    const bool again = LastRoute(origin, destination);
+    engine::Show(Ulangi, again);
+    if (engine::Text* t = Alive(UlangiText); t && again) t->text = CityName(origin) + " ke " + CityName(destination);
+}
+
+bool MapManager::LastRoute(int& origin, int& destination) const {
+    auto& store = engine::SettingsStore::Instance();
+    if (!store.HasKey(StoreKeys::OriginID) || !store.HasKey(StoreKeys::DestinationID)) return false;
+    origin = store.GetInt(StoreKeys::OriginID);
+    destination = store.GetInt(StoreKeys::DestinationID);
+    return IsCity(origin) && IsCity(destination) && origin != destination;
+}
+
+void MapManager::TombolUlangi() {
+    int origin = 0, destination = 0;
+    if (departing_ || !LastRoute(origin, destination)) return;
+    TombolOrigin(origin);
+    TombolDestination(destination);
+}
+
+void MapManager::TombolKembali() {
+    if (departing_) return;
+    SndPlayer::playClick();
+    engine::Show(PanelDestination, false);
+    engine::Show(PanelOrigin, true);
 }
 
 void MapManager::TombolOrigin(int nomor) {

@@ -9,6 +9,10 @@
 // destination button (and only that one). Once a destination has started the drive, further
 // presses are ignored: the drive reads the keys when it starts, so a second press while it
 // loads would change the route under the player.
+//
+// The map always opens on the origin panel, naming the vehicle the drive will take and
+// offering the last route again in one press; the destination panel has a way back to the
+// origin.
 #pragma once
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -37,6 +41,15 @@ public:
     std::string Enam = "Probolinggo";
     std::string Tujuh = "Banyuwangi";
     std::string Delapan = "Denpasar";
+
+    // The vehicle the drive takes (the one chosen last, which may not be the one on show when
+    // the map is opened from the top bar), written each time the map opens ("kendaraan":
+    // vehicle). Optional.
+    engine::Text* Kendaraan = nullptr;
+    // The last route again in one press ("ulangi": repeat): the key shows, captioned with its
+    // two cities, when the store holds a route between two different cities. Optional.
+    engine::GameObject* Ulangi = nullptr;
+    engine::Text* UlangiText = nullptr;
 
     engine::GameObject* PanelOrigin = nullptr;        // the eight origin buttons
     engine::GameObject* PanelDestination = nullptr;   // the eight destination buttons
@@ -78,6 +91,12 @@ public:
     // outside 1..8 does nothing.
     void TombolDestination(int nomor);
 
+    // "Kembali" (back) on the destination panel: the origin panel again, nothing stored.
+    void TombolKembali();
+    // The stored route again: as its origin and then its destination were pressed. Does
+    // nothing when the store holds no route of two different cities 1..8.
+    void TombolUlangi();
+
     // The display name of city 1..8; empty outside that range.
     const std::string& CityName(int nomor) const;
     // True once a destination has started the drive.
@@ -85,8 +104,14 @@ public:
 
 protected:
     void OnCreate() override;
+    // The map opens on the origin panel every time it is shown: a destination panel left
+    // open by the garage key would otherwise start the drive from a forgotten origin.
+    void OnEnable() override;
 
 private:
+    // The stored route when it is one the buttons could have made, else false.
+    bool LastRoute(int& origin, int& destination) const;
+
     static const std::array<std::string MapManager::*, 8> kNames;
     static const std::array<engine::Text* MapManager::*, 8> kOriginCaptions;
     static const std::array<engine::Text* MapManager::*, 8> kDestinationCaptions;

@@ -26,6 +26,7 @@
 
 namespace engine {
 class AsyncOperation;
+class Button;
 class GameObject;
 class Image;
 class InterstitialAd;
@@ -37,6 +38,7 @@ struct AdRequest;
 struct AdReward;
 }  // namespace engine
 
+class CameraMenu;
 class GDPR;
 
 class MenuManager : public engine::Behaviour {
@@ -123,6 +125,14 @@ public:
     std::vector<std::string> vehicleNames;        // display name per vehicle
     std::vector<int> Values;                      // price per vehicle
     std::vector<engine::GameObject*> vehicles;    // template per vehicle (tag "Player")
+    // The orbit camera of the showroom: each vehicle shown is framed to fit (its target moved
+    // to the vehicle's middle, the distance and its limits to its size). Optional.
+    CameraMenu* showroomCamera = nullptr;
+    engine::GameObject* lockMark = nullptr;       // shown while the vehicle on show is not owned
+    std::string ownedCaption = "Dimiliki";        // the price text of a vehicle owned ("owned")
+    // The browsing arrows, greyed out at the ends of the list (which does not wrap). Optional.
+    engine::Button* prevCarButton = nullptr;
+    engine::Button* nextCarButton = nullptr;
 
     void NextCar();
     void PrevCar();
@@ -130,6 +140,11 @@ public:
     void BuyCar();
     void TotalBayar(int amount);   // "total bayar": the sum to pay
     void FreeMoney();
+    // The "Tutup" (close) keys of the money-short offer, the no-ad warning and the no-gift
+    // warning.
+    void TombolTutupShop();
+    void TombolTutupWarning();
+    void TombolTutupWarningPanel();
 
     // Money a free-money reward adds.
     static constexpr int kFreeMoney = 1000;
@@ -217,6 +232,7 @@ private:
     // A copy of template `ID` on RespawnPoint, tagged "Player"; null when `ID` has none.
     engine::GameObject* SpawnShown();
     void ShowTexts();          // name, price, and Play or Buy for vehicle `ID`
+    void FrameShown(const engine::GameObject& vehicle);   // the orbit camera fitted to it
 
     // ---- livery ----
     void StartLivery();        // start: the stored livery number, the owned livery on the body

@@ -1,7 +1,9 @@
 // The route choice on the menu's map: the city names on the buttons and in the store, the
-// destination buttons greyed out for the origin, the stored route, and presses after the
-// destination has started the drive.
+// destination buttons greyed out for the origin, the stored route, presses after the
+// destination has started the drive, the last route in one press, and the way back.
 #include "menu/MapManager.h"
+
+#include "core/CityWords.h"
 
 #include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
@@ -170,3 +172,56 @@ TEST(MapManager, DestinationWithoutMenuControllerStoresAndWarns) {
 }
 
 }  // namespace
+
+// The last route in one press: offered only for a stored route the buttons could have made,
+// captioned with its cities, and pressed it starts the drive on that route. Opening the map
+// again after a destination panel was left open starts on the origin panel.
+TEST(MapManager, TheLastRouteIsOfferedOnlyWhenThereIsOneAndStartsTheDrive) {
+    const struct {
+        const char* name;
+        int origin, destination;   // 0: no key stored
+        bool offered;
+    } cases[] = {
+        {"no route stored", 0, 0, false},
+        {"Jakarta to Cirebon", 1, 2, true},
+        {"Denpasar back to Solo", 8, 4, true},
+        {"the same city twice", 3, 3, false},
+        {"a city outside 1..8", 9, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::World world;
+        auto& store = engine::SettingsStore::Instance();
+        if (c.origin) store.SetInt("OriginID", c.origin);
+        if (c.destination) store.SetInt("DestinationID", c.destination);
+        engine::Text* caption = nullptr;
+        MapPanel panel(world, true, [&](MapManager& m) {
+            m.Ulangi = &world.Object("Ulangi");
+            caption = &world.Object("Route").AddComponent<engine::Text>();
+            m.UlangiText = caption;
+        });
+        EXPECT_EQ(panel.map->Ulangi->activeSelf(), c.offered);
+        panel.map->TombolUlangi();
+        EXPECT_EQ(panel.map->departing(), c.offered);
+        if (!c.offered) continue;
+        EXPECT_EQ(caption->text, std::string(kCities[static_cast<std::size_t>(c.origin - 1)]) + " ke " +
+                                     kCities[static_cast<std::size_t>(c.destination - 1)]);
+        EXPECT_EQ(store.GetString("Origin"), std::string(CityWords::WordOf(c.origin)));
+        EXPECT_EQ(store.GetString("Destination"), std::string(CityWords::WordOf(c.destination)));
+    }
+}
+
+TEST(MapManager, OpensOnTheOriginPanelWhateverWasLeftOpen) {
+    test::World world;
+    MapPanel panel(world);
+    panel.map->TombolOrigin(4);
+    ASSERT_TRUE(panel.destination->activeSelf());
+    panel.map->gameObject().SetActive(false);
+    panel.map->gameObject().SetActive(true);
+    EXPECT_TRUE(panel.origin->activeSelf());
+    EXPECT_FALSE(panel.destination->activeSelf());
+    panel.map->TombolOrigin(4);
+    panel.map->TombolKembali();
+    EXPECT_TRUE(panel.origin->activeSelf());
+    EXPECT_FALSE(panel.destination->activeSelf());
+}

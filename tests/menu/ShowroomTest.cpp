@@ -1,15 +1,23 @@
 // The showroom on a menu built in code: buying at the price and one short, free money with no
-// gift left, browsing against choosing (and the choice read back by the next menu), and the
-// vehicle on show standing still with the pedal held.
+// gift left, browsing against choosing (and the choice read back by the next menu), the
+// vehicle on show standing still with the pedal held, and the camera fitted to each vehicle.
 #include "menu/MenuManager.h"
 
+#include "cameras/CameraMenu.h"
 #include "core/Keuangan.h"
 #include "core/StoreKeys.h"
 #include "engine/ads/Ads.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicles/VehicleFixture.h"
 #include "support/World.h"
@@ -22,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +61,9 @@ struct Garage {
         mm->Buy = &w.Object("Buy");
         mm->vehicleNameText = &w.Add<engine::Text>("VehicleName");
         mm->vehiclePriceText = &w.Add<engine::Text>("VehiclePrice");
+        mm->lockMark = &w.Object("Lock");
+        mm->prevCarButton = &w.Add<engine::Button>("PrevCar");
+        mm->nextCarButton = &w.Add<engine::Button>("NextCar");
         mm->CanvasMap = &w.Object("CanvasMap");
         mm->CanvasMap->SetActive(false);
         for (GameObject** panel : {&mm->Shop, &mm->warningPanel, &mm->WarningConnection}) {
@@ -104,6 +116,9 @@ TEST(Showroom, BuyingTakesTheExactPriceAndOneShortOffersMoneyOrWarns) {
         EXPECT_EQ(g.mm->Buy->activeSelf(), !c.bought);
         EXPECT_EQ(g.mm->Shop->activeSelf(), c.shop);
         EXPECT_EQ(g.mm->warningPanel->activeSelf(), c.warning);
+        // The strip follows the purchase at once: "Dimiliki" for the price, the lock gone.
+        EXPECT_EQ(g.mm->vehiclePriceText->text, c.bought ? "Dimiliki" : "12,500");
+        EXPECT_EQ(g.mm->lockMark->activeSelf(), !c.bought);
         // Buying does not choose: the drive still takes vehicle 0.
         EXPECT_EQ(Store().GetInt(StoreKeys::CarID), 0);
     }
@@ -150,7 +165,7 @@ TEST(Showroom, BrowsingShowsWithoutChoosingAndTheChoiceSurvivesARestart) {
             const char* price;
         };
         const Step steps[] = {
-            {&MenuManager::PrevCar, 0, "Angkot", "0"},   // no wrap at the first
+            {&MenuManager::PrevCar, 0, "Angkot", "Dimiliki"},   // no wrap at the first; owned
             {&MenuManager::NextCar, 1, "Bus Kota", "12,500"},
             {&MenuManager::NextCar, 2, "Truk", "40,000"},
             {&MenuManager::NextCar, 2, "Truk", "40,000"},   // nor at the last
@@ -162,6 +177,9 @@ TEST(Showroom, BrowsingShowsWithoutChoosingAndTheChoiceSurvivesARestart) {
             EXPECT_EQ(g.mm->ID, s.id);
             EXPECT_EQ(g.mm->vehicleNameText->text, s.name);
             EXPECT_EQ(g.mm->vehiclePriceText->text, s.price);
+            EXPECT_EQ(g.mm->lockMark->activeSelf(), s.id != 0);
+            EXPECT_EQ(g.mm->prevCarButton->interactable, s.id > 0);
+            EXPECT_EQ(g.mm->nextCarButton->interactable, s.id < 2);
             GameObject* shown = Garage::Shown();
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->transform().position(), engine::Vec3(2, 0, 3));
@@ -214,4 +232,64 @@ TEST_F(ShowroomVehicle, StaysStillWithThePedalHeld) {
     EXPECT_LT(glm::length(car.position() - before), 1e-3f);
     EXPECT_EQ(car.controller->throttleInput(), 0.0f);
     GameInput::accelAmount = 0;
+}
+
+// The orbit camera fits each vehicle: a 4 m minibus and a 12.5 m coach (boxes of their size)
+// are each seen whole, from every side the orbit turns to, between the top bar (108 of 720)
+// and the garage strip (150 of 720), and neither is a speck in the middle.
+TEST(Showroom, EachVehicleIsFramedWholeBetweenTheTopBarAndTheStrip) {
+    test::World world;
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Screen::SetSize(1280, 720);
+    struct Restore {
+        int w, h;
+        ~Restore() { engine::Screen::SetSize(w, h); }
+    } restore{width, height};
+    Garage g(world);
+    const engine::Vec3 sizes[] = {{1.6f, 1.9f, 4.0f}, {2.5f, 3.6f, 12.5f}};
+    g.mm->vehicles.clear();
+    for (int i = 0; i < 2; ++i) {
+        GameObject& v = world.Object("Model" + std::to_string(i));
+        v.setTag("Player");
+        auto& r = world.Object("Body", {0, sizes[i].y * 0.5f, 0}, &v.transform()).AddComponent<engine::MeshRenderer>();
+        r.mesh = engine::Mesh::Builtin("Cube");
+        r.transform().setLocalScale(sizes[i]);
+        v.SetActive(false);
+        g.mm->vehicles.push_back(&v);
+    }
+    g.mm->RespawnPoint->transform().setPosition({0, 0, 0});
+    GameObject& rig = world.Object("ShowroomCamera", {-6, 3, 8});
+    rig.transform().setLocalEulerAngles({14, 140, 0});
+    auto& camera = rig.AddComponent<engine::Camera>();
+    camera.fieldOfView = 50;
+    auto& orbit = rig.AddComponent<CameraMenu>();
+    orbit.target = &world.Object("CameraTarget").transform();
+    g.mm->showroomCamera = &orbit;
+    g.Start();
+
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE(id);
+        if (id == 1) g.mm->NextCar();
+        for (float yaw : {0.0f, 90.0f, 140.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE(yaw);
+            rig.transform().setRotation(engine::Euler(14, yaw, 0));
+            orbit.ResetValues();
+            world.RunSeconds(4.0);   // the distance eases to the new one
+            const engine::Bounds box{{0, sizes[id].y * 0.5f, 0}, sizes[id] * 0.5f};
+            float lowest = 720, highest = 0, left = 1280, right = 0;
+            for (int c = 0; c < 8; ++c) {
+                const engine::Vec3 corner = box.center + box.extents * engine::Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+                const engine::Vec3 s = camera.WorldToScreenPoint(corner);
+                lowest = std::min(lowest, s.y);
+                highest = std::max(highest, s.y);
+                left = std::min(left, s.x);
+                right = std::max(right, s.x);
+            }
+            EXPECT_GE(lowest, 150.0f);
+            EXPECT_LE(highest, 612.0f);
+            EXPECT_GE(left, 0.0f);
+            EXPECT_LE(right, 1280.0f);
+            EXPECT_GT(std::max(highest - lowest, (right - left) * 0.5f), 160.0f) << "too far to see";
+        }
+    }
 }
