@@ -45,6 +45,11 @@ void ResetGameState() {
     ads.offline = true;
     engine::Ads::Configure(ads);
     EeaCheck::Reset();
+    // No test asks the real service: a refused connection on this machine, answered at once
+    // (unknown, so the consent panel shows), unless a test starts its own server.
+    EeaCheck::Settings eea;
+    eea.address = "https://127.0.0.1:9/eea.json";
+    EeaCheck::Configure(eea);
     GDPR::Reset();
     AppOpenShow::Reset();
     OwnedLivery::ReleaseAll();   // the gallery pictures held for the bodies of the last run
