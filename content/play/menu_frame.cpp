@@ -10,7 +10,8 @@
 //                drawn in code, the eight cities on it; the origin buttons on it, then the
 //                destination buttons (the origin's own greyed out) with a way back; the
 //                last route again in one press, and the vehicle the drive takes
-//   cards        over the panels (sortOrder 10): the money offer, the gift, no ad, no gift left
+//   cards        over the panels and the other cards (sortOrder 20): the money offer, the gift,
+//                no ad, no gift left
 //   fade         (70) the menu's fade-in, transparent in the file and never taking a touch
 //   loading      (80) the loading screen with its bar, over everything but the consent
 //
@@ -451,7 +452,8 @@ void Loading(MenuBuild& b) {
 }  // namespace
 
 void WriteMenuFrame(MenuBuild& b) {
-    GameObject& cards = RootCanvas(b, "MenuCards", 10);
+    // Above the livery and kit cards (10): the money offer opens from their buy keys.
+    GameObject& cards = RootCanvas(b, "MenuCards", 20);
     TopBar(b);
     Garage(b, cards);
     RouteMap(b);

@@ -5,6 +5,7 @@
 #include "engine/store/SettingsStore.h"
 #include "menu/KitSwitcher.h"
 #include "menu/OnShow.h"
+#include "menu/T_Money.h"
 #include "menu/T_Shop.h"
 
 void KitSelection::Reflect(engine::Reflector<KitSelection>& r) {
@@ -29,10 +30,14 @@ void KitSelection::OnEnable() {
 void KitSelection::OnFrame() { UpdateLocks(); }
 
 void KitSelection::OnDisable() {
-    // Leaving the section: an unpaid preview goes, and so does a window offered from here.
+    // Leaving the section: an unpaid preview goes, and so does a window offered from here,
+    // with the money offer a purchase from it opened.
     if (KitSwitcher* switcher = SwitcherOnShow(); switcher && switcher->shown() != switcher->StoredItem())
         switcher->ShowStored();
-    if (tShop && tShop->itemType == itemType()) tShop->ShowWindow(false);
+    if (tShop && tShop->itemType == itemType()) {
+        tShop->ShowWindow(false);
+        if (tShop->tMoney) tShop->tMoney->TutupOffer();
+    }
 }
 
 void KitSelection::UpdateLocks() {

@@ -92,14 +92,14 @@ TEST_F(MenuFrame, TopBarKeysStayClearOfEveryPanelAndTheCanvasesStackInOrder) {
         }
     }
 
-    // Menu 0, cards 10, fade 70, loading 80.
+    // Menu 0, the money cards 20 (over the livery and kit cards, 10), fade 70, loading 80.
     auto order = [](const GameObject* o) {
         for (const engine::Transform* t = &o->transform(); t; t = t->parent())
             if (auto* c = t->gameObject().GetComponent<engine::Canvas>()) return c->sortOrder;
         return -1;
     };
     EXPECT_EQ(order(mm->CanvasGarage), 0);
-    EXPECT_EQ(order(mm->Shop), 10);
+    EXPECT_EQ(order(mm->Shop), 20);
     EXPECT_EQ(order(&mm->screenFade->gameObject()), 70);
     EXPECT_EQ(order(mm->CanvasLoading), 80);
     EXPECT_FALSE(mm->CanvasLoading->activeSelf());

@@ -180,6 +180,22 @@ TEST(BodyKit, TheShopWindowGoesWithItsVehicleAndSection) {
     }
 }
 
+// The money offer a purchase opened goes with the section it was opened from: it must not
+// stand over the map or another section.
+TEST(BodyKit, TheMoneyOfferGoesWithItsSection) {
+    test::World world;
+    Store().SetInt(StoreKeys::Currency, 100);
+    Garage g(world);
+    g.Start();
+    g.Open(ItemType::Rims);
+    g.Selection(ItemType::Rims).Select(3);
+    g.shop->BuyItem();
+    ASSERT_TRUE(g.OfferOpen());
+    g.mm->TombolMap();
+    world.RunFrames(1);
+    EXPECT_FALSE(g.OfferOpen());
+}
+
 // The locks show the vehicle on show, and the kit money the stored wallet, whoever changed
 // it: the shop, a vehicle bought in the garage, a reward.
 TEST(BodyKit, LocksAndMoneyFollowTheVehicleOnShowAndTheWallet) {
