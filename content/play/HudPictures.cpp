@@ -2,6 +2,8 @@
 // at 0), sampled four times a pixel.
 #include "content/play/HudPictures.h"
 
+#include "content/common/PictureKit.h"
+
 #include "content/common/Assets.h"
 #include "content/common/UiKit.h"
 #include "engine/math/Math.h"
@@ -20,42 +22,9 @@ using engine::Vec2;
 namespace world {
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+using picture::PaintedUnit;
 
-// A picture painted by `paint` at points of -1..1 on both axes (y up), four samples a pixel
-// averaged with their alpha, so edges come out smooth.
-std::unique_ptr<engine::Texture> Picture(int w, int h, const char* name, const std::function<Color(Vec2)>& paint) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int s = 0; s < 4; ++s) {
-                const float sx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / static_cast<float>(w);
-                const float sy = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / static_cast<float>(h);
-                const Color c = paint({sx * 2 - 1, sy * 2 - 1});
-                r += c.r * c.a;
-                g += c.g * c.a;
-                b += c.b * c.a;
-                a += c.a;
-            }
-            std::uint8_t* p = &px[static_cast<std::size_t>(y * w + x) * 4];
-            p[0] = Byte(a > 0 ? r / a : 0);
-            p[1] = Byte(a > 0 ? g / a : 0);
-            p[2] = Byte(a > 0 ? b / a : 0);
-            p[3] = Byte(a / 4);
-        }
-    }
-    auto t = std::make_unique<engine::Texture>(w, h, std::move(px), name);
-    t->mipmaps = false;
-    return t;
-}
-
-// Distance from `p` to the segment a..b.
-float ToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - (a + t * ab));
-}
+using picture::ToSegment;
 
 // The steering wheel seen from the seat: a dark rim with a lighter top, three spokes down
 // and to the sides, the hub, and a blue mark at twelve o'clock that shows the turn.
@@ -170,16 +139,16 @@ Color PaintHazard(Vec2 p) {
 
 HudPictures MakeHudPictures(Assets& assets) {
     HudPictures p;
-    p.wheel = assets.Texture("Textures/HUD/Wheel", Picture(256, 256, "Wheel", PaintWheel));
-    p.gauge = assets.Texture("Textures/HUD/Gauge", Picture(256, 256, "Gauge", PaintGauge));
-    p.needle = assets.Texture("Textures/HUD/Needle", Picture(16, 128, "Needle", PaintNeedle));
-    p.key = assets.Texture("Textures/HUD/Key", Picture(128, 128, "Key", PaintKey));
-    p.parking = assets.Texture("Textures/HUD/ParkingBrake", Picture(64, 64, "ParkingBrake", PaintParkingBrake));
-    p.left = assets.Texture("Textures/HUD/ArrowLeft", Picture(64, 64, "ArrowLeft", [](Vec2 v) { return PaintArrow(v, false); }));
-    p.right = assets.Texture("Textures/HUD/ArrowRight", Picture(64, 64, "ArrowRight", [](Vec2 v) { return PaintArrow(v, true); }));
-    p.lamp = assets.Texture("Textures/HUD/Lamp", Picture(64, 64, "Lamp", [](Vec2 v) { return PaintLamp(v, false); }));
-    p.beam = assets.Texture("Textures/HUD/Beam", Picture(64, 64, "Beam", [](Vec2 v) { return PaintLamp(v, true); }));
-    p.hazard = assets.Texture("Textures/HUD/Hazard", Picture(64, 64, "Hazard", PaintHazard));
+    p.wheel = assets.Texture("Textures/HUD/Wheel", PaintedUnit(256, 256, "Wheel", PaintWheel));
+    p.gauge = assets.Texture("Textures/HUD/Gauge", PaintedUnit(256, 256, "Gauge", PaintGauge));
+    p.needle = assets.Texture("Textures/HUD/Needle", PaintedUnit(16, 128, "Needle", PaintNeedle));
+    p.key = assets.Texture("Textures/HUD/Key", PaintedUnit(128, 128, "Key", PaintKey));
+    p.parking = assets.Texture("Textures/HUD/ParkingBrake", PaintedUnit(64, 64, "ParkingBrake", PaintParkingBrake));
+    p.left = assets.Texture("Textures/HUD/ArrowLeft", PaintedUnit(64, 64, "ArrowLeft", [](Vec2 v) { return PaintArrow(v, false); }));
+    p.right = assets.Texture("Textures/HUD/ArrowRight", PaintedUnit(64, 64, "ArrowRight", [](Vec2 v) { return PaintArrow(v, true); }));
+    p.lamp = assets.Texture("Textures/HUD/Lamp", PaintedUnit(64, 64, "Lamp", [](Vec2 v) { return PaintLamp(v, false); }));
+    p.beam = assets.Texture("Textures/HUD/Beam", PaintedUnit(64, 64, "Beam", [](Vec2 v) { return PaintLamp(v, true); }));
+    p.hazard = assets.Texture("Textures/HUD/Hazard", PaintedUnit(64, 64, "Hazard", PaintHazard));
     for (engine::Texture* t : {p.wheel, p.gauge, p.needle, p.key, p.parking, p.left, p.right, p.lamp, p.beam, p.hazard}) {
         t->wrap = engine::TextureWrap::Clamp;
     }

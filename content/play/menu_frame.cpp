@@ -18,6 +18,7 @@
 // The panel keys sit in the top bar, above the customisation column (which starts below it),
 // so no panel ever covers them.
 #include "content/common/Assets.h"
+#include "content/common/PictureKit.h"
 #include "content/common/UiKit.h"
 #include "content/play/HudPictures.h"
 #include "content/play/menu_parts.h"
@@ -58,41 +59,8 @@ const auto kCentre = engine::TextAlignment::MiddleCenter;
 const auto kLeft = engine::TextAlignment::MiddleLeft;
 const auto kRight = engine::TextAlignment::MiddleRight;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-// A picture painted by `paint` at each pixel's four sample points (in pixels, y up, row 0 at
-// the bottom as textures hold them), averaged with their alpha.
-std::unique_ptr<engine::Texture> Painted(int w, int h, const char* name, const std::function<Color(Vec2)>& paint) {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int s = 0; s < 4; ++s) {
-                const Vec2 p{static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2),
-                             static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)};
-                const Color c = paint(p);
-                r += c.r * c.a;
-                g += c.g * c.a;
-                b += c.b * c.a;
-                a += c.a;
-            }
-            std::uint8_t* q = &px[static_cast<std::size_t>(y * w + x) * 4];
-            q[0] = Byte(a > 0 ? r / a : 0);
-            q[1] = Byte(a > 0 ? g / a : 0);
-            q[2] = Byte(a > 0 ? b / a : 0);
-            q[3] = Byte(a / 4);
-        }
-    }
-    auto t = std::make_unique<engine::Texture>(w, h, std::move(px), name);
-    t->mipmaps = false;
-    return t;
-}
-
-float ToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - (a + t * ab));
-}
+using picture::Painted;
+using picture::ToSegment;
 
 Color Mix(Color a, Color b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);

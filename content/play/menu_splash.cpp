@@ -15,13 +15,13 @@
 #include "ads/GDPR.h"
 #include "ads/SplashScreen.h"
 #include "content/common/Assets.h"
+#include "content/common/PictureKit.h"
 #include "content/common/UiKit.h"
 #include "content/play/HudPictures.h"
 #include "content/play/menu_parts.h"
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/MenuManager.h"
@@ -109,32 +109,7 @@ struct Picture {
     }
     // `text` with its baseline starting at (x, y), centred on x, `size` pixels tall.
     void Write(const std::string& text, float x, float y, int size, Color c, bool bold) {
-        engine::Font* font = engine::Font::Default(bold);
-        if (!font) return;   // no font: the picture goes without its words
-        const engine::Font::Atlas& atlas = font->AtlasFor(size);
-        if (!atlas.texture) return;
-        const std::u32string chars = engine::Font::DecodeUtf8(text);
-        float width = 0;
-        for (char32_t ch : chars) width += atlas.Find(ch).advance;
-        float pen = x - width / 2;
-        const engine::Texture& t = *atlas.texture;
-        for (char32_t ch : chars) {
-            const engine::Font::Glyph& g = atlas.Find(ch);
-            if (g.visible) {
-                const int gx0 = static_cast<int>(std::floor(pen + g.min.x)), gy0 = static_cast<int>(std::floor(y + g.min.y));
-                const int gw = static_cast<int>(std::round(g.max.x - g.min.x)), gh = static_cast<int>(std::round(g.max.y - g.min.y));
-                for (int j = 0; j < gh; ++j) {
-                    for (int i = 0; i < gw; ++i) {
-                        const float u = g.uvMin.x + (g.uvMax.x - g.uvMin.x) * (static_cast<float>(i) + 0.5f) / static_cast<float>(gw);
-                        const float v = g.uvMin.y + (g.uvMax.y - g.uvMin.y) * (static_cast<float>(j) + 0.5f) / static_cast<float>(gh);
-                        const int tx = std::clamp(static_cast<int>(u * static_cast<float>(t.width())), 0, t.width() - 1);
-                        const int ty = std::clamp(static_cast<int>(v * static_cast<float>(t.height())), 0, t.height() - 1);
-                        Blend(gx0 + i, gy0 + j, c, t.GetPixel(tx, ty).a);
-                    }
-                }
-            }
-            pen += g.advance;
-        }
+        picture::Letters(text, x, y, size, bold, true, [&](int px_, int py_, float coverage) { Blend(px_, py_, c, coverage); });
     }
 
     std::unique_ptr<engine::Texture> Done(const std::string& name) const {
