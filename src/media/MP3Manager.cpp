@@ -287,4 +287,5 @@ void MP3Manager::Show(engine::Text* text, const std::string& value) {
     if (text && engine::Object::IsAlive(text) && text->text != value) text->text = value;
 }
 
-void MP3Manager::ShowPlayLabel() { Show(PlayLabel, state_ == State::Playing ? "||" : "\u25B6"); }
+// The key says what a press does: "Jeda" (pause) while a song plays, "Putar" (play) otherwise.
+void MP3Manager::ShowPlayLabel() { Show(PlayLabel, state_ == State::Playing ? "Jeda" : "Putar"); }
