@@ -36,9 +36,9 @@ void WriteMusicPlayer(std::vector<const GameObject*>& roots, GameObject& hud, co
     // The panel drops over the middle of the top bar (the route, the wallet and the pay, which
     // it hides while open) with its keys in the bar's own row, and the song's texts in a strip
     // under the bar: the HUD has no free room lower down that the gear and handbrake warnings
-    // or the cockpit keys do not use.
-    engine::Transform* top = hud.transform().Find("PanelTopMenu");
-    GameObject& panel = ui::At("PanelMusik", top ? top->gameObject() : hud, {404, -54}, {488, 162});
+    // or the cockpit keys do not use. Built after the driving controls, it is drawn over the
+    // dashboard lamps under the strip while it is open.
+    GameObject& panel = ui::Rect("PanelMusik", hud, {0, 1}, {0, 1}, {0, 1}, {404, 0}, {488, 162});
     ui::Fill(panel, engine::Color{0.06f, 0.07f, 0.09f, 0.96f});
     player.PanelMusik = &panel;
     player.FileName = &ui::Label(ui::At("FileName", panel, {6, 32}, {476, 28}), "Belum ada lagu", 20,
