@@ -78,6 +78,8 @@ void MP3Manager::OnStart() {
     engine::SettingsStore& store = Store();
     if (store.HasKey(StoreKeys::FolderMP3)) Show(FileDir, dir_ = store.GetString(StoreKeys::FolderMP3));
     if (store.HasKey(StoreKeys::LastMP3)) setSongPath_Change(store.GetString(StoreKeys::LastMP3));
+    // A remembered song without its folder (a store written by hand): the song's own folder.
+    if (dir_.empty() && !path_.empty()) Show(FileDir, dir_ = fs::path(path_).parent_path().string());
     targetFile = path_;
     if (!dir_.empty()) LoadSongs();
     ShowPlayLabel();
@@ -112,7 +114,12 @@ void MP3Manager::Play() {
         // Nothing shown yet (a first drive with a folder of songs): the song at the index.
         if (path_.empty() && !getCurrentSong().empty()) setSongPath_Change(getCurrentSong().string());
         targetFile = path_;
-        if (!targetFile.empty()) PlayMP3(targetFile);
+        Say("");
+        if (targetFile.empty()) {
+            Say("Belum ada lagu: pilih satu dengan Folder.");
+        } else {
+            PlayMP3(targetFile);
+        }
     }
     ShowPlayLabel();
     SndPlayer::playClick();
@@ -160,6 +167,8 @@ void MP3Manager::TombolMusik() {
 
 void MP3Manager::Step(int direction) {
     Stop();
+    // The messages of this step stay: a song passed over says so while the next one plays.
+    Say("");
     if (songs.empty()) {
         LoadSongList(getTargetDir());
         currentSong_index = 0;
@@ -275,7 +284,6 @@ bool MP3Manager::PlayMP3(const std::string& url) {
     clip_ = std::move(clip);   // the clip it replaces goes only now, with nothing playing it
     seenEnds_ = audioSource->endCount();
     state_ = State::Playing;
-    Say("");
     Store().SetString(StoreKeys::FolderMP3, dir_);
     Store().SetString(StoreKeys::LastMP3, path_);
     return true;

@@ -179,6 +179,7 @@ TEST_F(MusicPlayer, FilesThatDoNotPlayArePassedOverAndStoreNothing) {
     player.NextSong();
     EXPECT_EQ(player.title(), "c");
     EXPECT_EQ(player.state(), State::Playing);
+    EXPECT_NE(player.status().find("b.mp3"), std::string::npos) << "the song passed over says so while c plays";
     EXPECT_EQ(Store().GetString(StoreKeys::LastMP3), (folder / "c.mp3").string());
     // The end of c wraps round to a: past b again, by itself.
     world.RunSeconds(kSong + 0.1);
@@ -224,6 +225,15 @@ TEST_F(MusicPlayer, ADriveStartsOnTheRememberedFolderAndSong) {
         EXPECT_EQ(player.state(), State::Stopped) << "nothing plays before a key is pressed";
         engine::DestroyNow(&player.gameObject());
     }
+
+    // A song remembered without its folder brings its own folder in.
+    Store().DeleteAll();
+    Store().SetString(StoreKeys::LastMP3, (folder / "c.mp3").string());
+    MP3Manager& alone = Player();
+    EXPECT_EQ(alone.folder(), folder.string());
+    EXPECT_EQ(alone.title(), "c");
+    EXPECT_EQ(alone.songs.size(), 3u);
+    engine::DestroyNow(&alone.gameObject());
 
     // What the player chose and played is what the next drive shows.
     Store().DeleteAll();
@@ -285,7 +295,7 @@ TEST_F(MusicPlayer, NamesWithSpacesHashPercentAndUtf8Play) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         i == 0 ? player.Play() : player.NextSong();
         EXPECT_EQ(player.state(), State::Playing) << player.path();
-        EXPECT_EQ(player.status(), "");
+        EXPECT_EQ(player.status(), "") << player.path();
         EXPECT_EQ(Store().GetString(StoreKeys::LastMP3), (folder / names[i]).string());
     }
 }
