@@ -1,6 +1,7 @@
-// The music player's work in the frame a song starts: opening the MP3 (a scan of the whole file
-// for its exact length) for a four-minute song, and reading a folder of 100 or 1000 songs into
-// the playlist (at the drive's start and when a song is chosen in another folder).
+// The music player's work when a song starts: opening the MP3 (the scan of the whole file for
+// its exact length, which runs on a worker thread) for a four-minute song; and on the main
+// thread, reading a folder of 100 or 1000 songs into the playlist (at the drive's start and
+// when a song is chosen in another folder).
 #include "engine/audio/SoundClip.h"
 #include "media/MP3Manager.h"
 

@@ -86,6 +86,12 @@ void MP3Manager::OnStart() {
 }
 
 void MP3Manager::OnFrame() {
+    if (state_ == State::Loading && opening_ && opening_->ready()) {
+        std::unique_ptr<engine::Mp3Opening> done = std::move(opening_);
+        Opened(done->Take());
+        ShowPlayLabel();
+        return;
+    }
     if (state_ != State::Playing || !audioSource || !engine::Object::IsAlive(audioSource)) return;
     // The song ran out by itself: on to the next one.
     if (audioSource->endCount() != seenEnds_) {
@@ -97,6 +103,7 @@ void MP3Manager::OnFrame() {
 }
 
 void MP3Manager::OnDestroy() {
+    opening_.reset();
     if (audioSource && engine::Object::IsAlive(audioSource)) {
         audioSource->Stop();
         if (audioSource->clip == clip_.get()) audioSource->clip = nullptr;
@@ -115,6 +122,8 @@ void MP3Manager::Play() {
         if (path_.empty() && !getCurrentSong().empty()) setSongPath_Change(getCurrentSong().string());
         targetFile = path_;
         Say("");
+        stepDirection_ = 0;
+        stepLeft_ = 0;
         if (targetFile.empty()) {
             Say("Belum ada lagu: pilih satu dengan Folder.");
         } else {
@@ -129,13 +138,15 @@ void MP3Manager::Pause() {
     if (state_ == State::Playing && audioSource && engine::Object::IsAlive(audioSource)) {
         audioSource->Pause();
         state_ = State::Paused;
+    } else if (state_ == State::Loading) {
+        Stop();   // nothing has sounded yet: Play starts it from its beginning
     }
     ShowPlayLabel();
     SndPlayer::playClick();
 }
 
 void MP3Manager::PlayPause() {
-    if (state_ == State::Playing) {
+    if (state_ == State::Playing || state_ == State::Loading) {
         Pause();
     } else {
         Play();
@@ -143,6 +154,8 @@ void MP3Manager::PlayPause() {
 }
 
 void MP3Manager::Stop() {
+    opening_.reset();
+    stepLeft_ = 0;
     if (audioSource && engine::Object::IsAlive(audioSource)) audioSource->Stop();
     state_ = State::Stopped;
     ShowPlayLabel();
@@ -176,15 +189,55 @@ void MP3Manager::Step(int direction) {
     } else {
         currentSong_index += direction;
     }
-    const int count = static_cast<int>(songs.size());
+    stepDirection_ = direction;
     // One pass at most: every song is tried once, then the player gives up.
-    for (int tried = 0; tried < count; ++tried) {
+    TrySongs(static_cast<int>(songs.size()));
+}
+
+void MP3Manager::TrySongs(int tries) {
+    const int count = static_cast<int>(songs.size());
+    for (int tried = 0; tried < tries && count > 0; ++tried) {
         currentSong_index = ((currentSong_index % count) + count) % count;
         setSongPath_Change(getCurrentSong().string());
         targetFile = path_;
-        if (PlayMP3(targetFile)) return;
-        currentSong_index += direction;
+        if (PlayMP3(targetFile)) {
+            stepLeft_ = tries - tried - 1;
+            return;
+        }
+        currentSong_index += stepDirection_;
     }
+    GiveUp();
+}
+
+void MP3Manager::Opened(std::unique_ptr<engine::SoundClip> clip) {
+    state_ = State::Stopped;
+    if (!clip || clip->isEmpty() || !audioSource || !engine::Object::IsAlive(audioSource)) {
+        Say(fs::path(targetFile).filename().string() + " bukan MP3 yang bisa diputar; dilewati.");
+        if (stepDirection_ == 0) return;
+        if (stepLeft_ <= 0) {
+            GiveUp();
+            return;
+        }
+        currentSong_index += stepDirection_;
+        TrySongs(stepLeft_);
+        return;
+    }
+    stepLeft_ = 0;
+    audioSource->loop = false;
+    audioSource->clip = clip.get();
+    audioSource->Play();
+    clip_ = std::move(clip);   // the clip it replaces goes only now, with nothing playing it
+    seenEnds_ = audioSource->endCount();
+    state_ = State::Playing;
+    Store().SetString(StoreKeys::FolderMP3, dir_);
+    Store().SetString(StoreKeys::LastMP3, path_);
+}
+
+void MP3Manager::GiveUp() {
+    state_ = State::Stopped;
+    stepLeft_ = 0;
+    const std::size_t count = songs.size();
+    if (stepDirection_ == 0 || count == 0) return;
     Say(count == 1 ? "Lagu di folder ini tidak bisa diputar."
                    : "Tidak ada lagu yang bisa diputar di folder ini (" + std::to_string(count) + " file dicoba).");
 }
@@ -267,25 +320,19 @@ void MP3Manager::setSongPath_Change(const std::string& PathIN) {
 bool MP3Manager::PlayMP3(const std::string& url) {
     if (!audioSource || !engine::Object::IsAlive(audioSource)) return false;
     // Whatever played before stops, whether this one plays or not.
+    const int direction = stepDirection_, left = stepLeft_;
     Stop();
+    stepDirection_ = direction;
+    stepLeft_ = left;
     const fs::path file(url);
-    // The clip is opened from the path itself, never through an address, so names with
-    // spaces, '#', '%' or any UTF-8 play as they are.
-    std::unique_ptr<engine::SoundClip> clip =
-        engine::Paths::IsFile(file) ? engine::SoundClip::OpenMp3(file) : nullptr;
-    if (!clip || clip->isEmpty()) {
-        Say(file.filename().string() + (engine::Paths::IsFile(file) ? " bukan MP3 yang bisa diputar; dilewati."
-                                                                     : " tidak ada lagi; dilewati."));
+    if (!engine::Paths::IsFile(file)) {
+        Say(file.filename().string() + " tidak ada lagi; dilewati.");
         return false;
     }
-    audioSource->loop = false;
-    audioSource->clip = clip.get();
-    audioSource->Play();
-    clip_ = std::move(clip);   // the clip it replaces goes only now, with nothing playing it
-    seenEnds_ = audioSource->endCount();
-    state_ = State::Playing;
-    Store().SetString(StoreKeys::FolderMP3, dir_);
-    Store().SetString(StoreKeys::LastMP3, path_);
+    // The file is opened by its path, never through an address, so names with spaces, '#',
+    // '%' or any UTF-8 play as they are; its scan runs off the main thread.
+    opening_ = engine::Mp3Opening::Start(file);
+    state_ = State::Loading;
     return true;
 }
 
@@ -295,5 +342,8 @@ void MP3Manager::Show(engine::Text* text, const std::string& value) {
     if (text && engine::Object::IsAlive(text) && text->text != value) text->text = value;
 }
 
-// The key says what a press does: "Jeda" (pause) while a song plays, "Putar" (play) otherwise.
-void MP3Manager::ShowPlayLabel() { Show(PlayLabel, state_ == State::Playing ? "Jeda" : "Putar"); }
+// The key says what a press does: "Jeda" (pause) while a song plays or opens, "Putar" (play)
+// otherwise.
+void MP3Manager::ShowPlayLabel() {
+    Show(PlayLabel, state_ == State::Playing || state_ == State::Loading ? "Jeda" : "Putar");
+}

@@ -27,6 +27,7 @@
 
 namespace engine {
 class GameObject;
+class Mp3Opening;
 class SoundClip;
 class SoundSource;
 class Text;
@@ -34,7 +35,8 @@ class Text;
 
 class MP3Manager : public engine::Behaviour {
 public:
-    enum class State { Stopped, Playing, Paused };
+    // Loading: the song's file is being opened (off the main thread); it plays when it is.
+    enum class State { Stopped, Loading, Playing, Paused };
 
     engine::SoundSource* audioSource = nullptr;   // plays the song (not spatial, music group)
     engine::Text* FileName = nullptr;             // the title shown
@@ -58,7 +60,7 @@ public:
     // from its beginning.
     void Play();
     void Pause();
-    // One key for both: pauses a playing song, plays otherwise.
+    // One key for both: pauses a playing (or loading) song, plays otherwise.
     void PlayPause();
     void Stop();
     void PreSong();    // the previous song, round to the last from the first
@@ -86,8 +88,9 @@ public:
     std::filesystem::path getPreSong() const;
     // Shows `PathIN` as the current song: its path, and its name without extension as title.
     void setSongPath_Change(const std::string& PathIN);
-    // Starts `url` (a file path) from its beginning; false, with a message, when it does not
-    // play. Only a song that plays stores the folder and itself.
+    // Starts opening `url` (a file path); it plays from its beginning once open (a frame or
+    // two later). False, with a message, when there is no such file. A file that opens but
+    // does not play says so then. Only a song that plays stores the folder and itself.
     bool PlayMP3(const std::string& url);
 
     State state() const { return state_; }
@@ -105,11 +108,20 @@ private:
     // A step of `direction` (+1 next, -1 previous) along the playlist, passing over songs
     // that do not play, at most once round.
     void Step(int direction);
+    // Tries the song at the index and, while they do not play, up to `tries` - 1 more in the
+    // step's direction.
+    void TrySongs(int tries);
+    // The opening finished: play the clip, or pass it over and go on with the step.
+    void Opened(std::unique_ptr<engine::SoundClip> clip);
+    void GiveUp();
     void Show(engine::Text* text, const std::string& value);
     void ShowPlayLabel();
 
     std::string title_, path_, dir_, status_;
     State state_ = State::Stopped;
     std::unique_ptr<engine::SoundClip> clip_;
-    int seenEnds_ = 0;   // audioSource's endCount() when the current song started
+    std::unique_ptr<engine::Mp3Opening> opening_;
+    int seenEnds_ = 0;       // audioSource's endCount() when the current song started
+    int stepDirection_ = 0;  // of the step under way: +1, -1, or 0 for Play (no passing over)
+    int stepLeft_ = 0;       // songs the step may still try after the one opening
 };

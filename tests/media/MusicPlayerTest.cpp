@@ -20,9 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -71,6 +74,26 @@ protected:
         player.audioSource = &source;
         world.RunFrames(1);
         return player;
+    }
+
+    // Frames until `done` holds. A song opens on a worker thread, in real time, while the
+    // virtual clock's frames run as fast as they can: each frame waits a millisecond. At most
+    // five seconds.
+    bool RunUntilDone(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000; ++i) {
+            if (done()) return true;
+            world.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Until the song asked for has opened and plays, or the step gave up.
+    void Settle(MP3Manager& player) {
+        EXPECT_TRUE(RunUntilDone([&] { return player.state() != State::Loading; }));
+    }
+    // Until `title` plays.
+    bool PlaysSoon(MP3Manager& player, const std::string& title) {
+        return RunUntilDone([&] { return player.title() == title && player.state() == State::Playing; });
     }
 
     void Remember(const fs::path& dir, const fs::path& last = {}) {
@@ -122,7 +145,7 @@ TEST_F(MusicPlayer, NextAndPreviousGoRoundBothEnds) {
     } steps[] = {{false, "c"}, {true, "a"}, {true, "b"}, {true, "c"}, {true, "a"}, {false, "c"}, {false, "b"}};
     for (const auto& s : steps) {
         s.next ? player.NextSong() : player.PreSong();
-        world.RunFrames(1);
+        Settle(player);
         EXPECT_EQ(player.title(), s.title);
         EXPECT_EQ(player.state(), State::Playing) << s.title;
         EXPECT_EQ(Store().GetString(StoreKeys::LastMP3), (folder / (std::string(s.title) + ".mp3")).string());
@@ -135,6 +158,7 @@ TEST_F(MusicPlayer, APausedSongWaitsAndPlayCarriesOnWhereItPaused) {
     Remember(folder);
     MP3Manager& player = Player();
     player.Play();
+    Settle(player);
     world.RunSeconds(0.2);
     player.PlayPause();
     world.RunSeconds(3 * kSong);   // far past the song's length
@@ -143,10 +167,11 @@ TEST_F(MusicPlayer, APausedSongWaitsAndPlayCarriesOnWhereItPaused) {
 
     player.PlayPause();
     world.RunFrames(1);
+    EXPECT_EQ(player.state(), State::Playing) << "resumed at once: the song is open";
     EXPECT_NEAR(player.audioSource->time(), 0.2, 0.05) << "resumed, not started again";
-    world.RunSeconds(kSong - 0.2 + 0.1);
-    EXPECT_EQ(player.title(), "b") << "the next song follows the end of the stream";
-    EXPECT_EQ(player.state(), State::Playing);
+    world.RunSeconds(kSong - 0.2 - 0.05);
+    EXPECT_EQ(player.title(), "a");
+    EXPECT_TRUE(PlaysSoon(player, "b")) << "the next song follows the end of the stream";
 }
 
 TEST_F(MusicPlayer, PlayDuringASongStartsItAgainAndItPlaysToItsOwnEnd) {
@@ -155,13 +180,14 @@ TEST_F(MusicPlayer, PlayDuringASongStartsItAgainAndItPlaysToItsOwnEnd) {
     Remember(folder);
     MP3Manager& player = Player();
     player.Play();
+    Settle(player);
     world.RunSeconds(0.35);
     player.Play();
+    Settle(player);
     world.RunSeconds(0.3);   // past where the first play would have ended
     EXPECT_EQ(player.title(), "a");
     EXPECT_NEAR(player.audioSource->time(), 0.3, 0.05);
-    world.RunSeconds(0.3);
-    EXPECT_EQ(player.title(), "b");
+    EXPECT_TRUE(PlaysSoon(player, "b"));
 
     player.Stop();
     world.RunSeconds(2 * kSong);
@@ -176,18 +202,20 @@ TEST_F(MusicPlayer, FilesThatDoNotPlayArePassedOverAndStoreNothing) {
     Remember(folder);
     MP3Manager& player = Player();
     player.Play();
+    Settle(player);
     player.NextSong();
+    Settle(player);
     EXPECT_EQ(player.title(), "c");
     EXPECT_EQ(player.state(), State::Playing);
     EXPECT_NE(player.status().find("b.mp3"), std::string::npos) << "the song passed over says so while c plays";
     EXPECT_EQ(Store().GetString(StoreKeys::LastMP3), (folder / "c.mp3").string());
     // The end of c wraps round to a: past b again, by itself.
-    world.RunSeconds(kSong + 0.1);
-    EXPECT_EQ(player.title(), "a");
+    EXPECT_TRUE(PlaysSoon(player, "a"));
 
     // A song gone since the folder was read is passed over the same way.
     fs::remove(folder / "c.mp3");
     player.NextSong();
+    Settle(player);
     EXPECT_EQ(player.title(), "a") << "b and c do not play: round to a";
     EXPECT_EQ(player.state(), State::Playing);
 
@@ -199,9 +227,11 @@ TEST_F(MusicPlayer, FilesThatDoNotPlayArePassedOverAndStoreNothing) {
     Store().DeleteKey(StoreKeys::LastMP3);
     Store().DeleteKey(StoreKeys::FolderMP3);
     player.Play();
+    Settle(player);
     EXPECT_EQ(player.state(), State::Stopped);
     EXPECT_NE(player.status().find("x.mp3"), std::string::npos) << player.status();
     player.NextSong();
+    Settle(player);
     EXPECT_EQ(player.state(), State::Stopped);
     EXPECT_NE(player.status().find("2 file"), std::string::npos) << player.status();
     EXPECT_FALSE(Store().HasKey(StoreKeys::LastMP3));
@@ -241,6 +271,7 @@ TEST_F(MusicPlayer, ADriveStartsOnTheRememberedFolderAndSong) {
     const fs::path other = Song(folder.parent_path() / "Dangdut", "lagu.mp3");
     first.SongChosen(other);
     first.Play();
+    Settle(first);
     engine::DestroyNow(&first.gameObject());
     MP3Manager& next = Player();
     EXPECT_EQ(next.folder(), other.parent_path().string());
@@ -279,8 +310,10 @@ TEST_F(MusicPlayer, TheConfirmStepTakesOnlyAnExistingMp3AndItsFolderBecomesThePl
     EXPECT_EQ(Names(player.songs), (std::vector<std::string>{"p.mp3", "q.mp3", "r.mp3"}));
 
     player.Play();
+    Settle(player);
     EXPECT_EQ(player.title(), "q");
     player.NextSong();
+    Settle(player);
     EXPECT_EQ(player.title(), "r") << "Next goes on from the chosen file in its own folder";
     EXPECT_EQ(Store().GetString(StoreKeys::FolderMP3), other.string());
 }
@@ -294,6 +327,7 @@ TEST_F(MusicPlayer, NamesWithSpacesHashPercentAndUtf8Play) {
     MP3Manager& player = Player();
     for (std::size_t i = 0; i < names.size(); ++i) {
         i == 0 ? player.Play() : player.NextSong();
+        Settle(player);
         EXPECT_EQ(player.state(), State::Playing) << player.path();
         EXPECT_EQ(player.status(), "") << player.path();
         EXPECT_EQ(Store().GetString(StoreKeys::LastMP3), (folder / names[i]).string());
