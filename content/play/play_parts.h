@@ -8,6 +8,7 @@
 //   play_fuel.cpp      the fuel gauge, its low-fuel alarm, the unlimited-fuel key and the
 //                      fuel cards: unlimited offer, fuel limit with its countdown, empty tank
 //   play_loading.cpp   the screen fade and the loading screen with its bar
+//   play_music.cpp     the music player, its top-bar key and its panel
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
 // pixels from the bottom-left corner of the parent, y up.
@@ -61,5 +62,9 @@ void WriteScreenFade(std::vector<const engine::GameObject*>& roots, GameManager&
 
 // The loading screen over everything, with its progress bar, added to `roots`.
 void WriteLoadingScreen(std::vector<const engine::GameObject*>& roots, GameManager& gm);
+
+// The music player (its object added to `roots`), its key in the top bar of `hud` (so after
+// the top bar is built) and its panel on `hud`, hidden until the key opens it.
+void WriteMusicPlayer(std::vector<const engine::GameObject*>& roots, engine::GameObject& hud, const HudPictures& pics);
 
 }  // namespace world

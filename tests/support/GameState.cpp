@@ -5,6 +5,7 @@
 #include "ads/GDPR.h"
 #include "core/Keuangan.h"
 #include "engine/ads/Ads.h"
+#include "media/BrowserSettings.h"
 #include "menu/OwnedLivery.h"
 #include "menu/WallClock.h"
 #include "engine/audio/AudioMix.h"
@@ -58,6 +59,7 @@ void ResetGameState() {
     engine::AudioMix::Reset();
     engine::Screen::SetFullScreenListener({});
     engine::Screen::NoteFullScreen(false);
+    BrowserSettings::Reset();   // the file dialog's filters and links set by the last scene
 }
 
 }  // namespace test

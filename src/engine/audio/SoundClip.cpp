@@ -6,6 +6,7 @@
 #include "engine/audio/Mp3Stream.h"
 #include "engine/resources/Resources.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -150,26 +151,58 @@ std::unique_ptr<SoundClip> SoundClip::FromSamples(std::vector<std::int16_t> samp
     return clip;
 }
 
-std::unique_ptr<SoundClip> SoundClip::OpenMp3(const std::filesystem::path& file) {
-    std::string error;
-    std::unique_ptr<Mp3Stream> stream;
+SoundClip::Mp3Scan SoundClip::ScanMp3(const std::filesystem::path& file) {
+    Mp3Scan scan;
     if (!Paths::IsFile(file)) {
-        error = "not found";
-    } else {
-        stream = Mp3Stream::Open(file, true, error);
+        scan.error = "not found";
+        return scan;
     }
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(file, true, scan.error);
     if (!stream) {
-        Log::Error("sound {}: {}", file.string(), error);
+        if (scan.error.empty()) scan.error = "cannot be opened";
+        return scan;
+    }
+    scan.channels = stream->channels();
+    scan.frequency = stream->frequency();
+    scan.frames = stream->frames();
+    return scan;
+}
+
+std::unique_ptr<SoundClip> SoundClip::FromScan(const std::filesystem::path& file, const Mp3Scan& scan) {
+    if (!scan.error.empty()) {
+        Log::Error("sound {}: {}", file.string(), scan.error);
         return Empty(file.stem().string());
     }
     std::unique_ptr<SoundClip> clip(new SoundClip());
     clip->name_ = file.stem().string();
     clip->file_ = file;
-    clip->channels_ = stream->channels();
-    clip->frequency_ = stream->frequency();
-    clip->frames_ = stream->frames();
+    clip->channels_ = scan.channels;
+    clip->frequency_ = scan.frequency;
+    clip->frames_ = scan.frames;
     clip->streamed_ = true;
     return clip;
+}
+
+std::unique_ptr<SoundClip> SoundClip::OpenMp3(const std::filesystem::path& file) { return FromScan(file, ScanMp3(file)); }
+
+std::unique_ptr<Mp3Opening> Mp3Opening::Start(std::filesystem::path file) {
+    std::unique_ptr<Mp3Opening> o(new Mp3Opening());
+    o->file_ = std::move(file);
+    o->scan_ = std::async(std::launch::async, [path = o->file_] { return SoundClip::ScanMp3(path); });
+    return o;
+}
+
+Mp3Opening::~Mp3Opening() {
+    if (scan_.valid()) scan_.wait();
+}
+
+bool Mp3Opening::ready() const {
+    return !scan_.valid() || scan_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::unique_ptr<SoundClip> Mp3Opening::Take() {
+    if (!scan_.valid()) return nullptr;
+    return SoundClip::FromScan(file_, scan_.get());
 }
 
 namespace {

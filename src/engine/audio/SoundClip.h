@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,8 +46,18 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    friend class Mp3Opening;
     SoundClip() = default;
     static std::unique_ptr<SoundClip> Empty(std::string name);
+    // The file's check and scan, as OpenMp3 does them; safe on any thread (writes no log).
+    struct Mp3Scan {
+        std::string error;   // empty when the file plays
+        int channels = 0;
+        int frequency = 0;
+        std::int64_t frames = 0;
+    };
+    static Mp3Scan ScanMp3(const std::filesystem::path& file);
+    static std::unique_ptr<SoundClip> FromScan(const std::filesystem::path& file, const Mp3Scan& scan);
 
     std::string name_;
     std::vector<std::int16_t> data_;
@@ -55,6 +66,32 @@ private:
     int channels_ = 0;
     int frequency_ = 0;
     bool streamed_ = false;
+};
+
+// An MP3 being opened for playing: OpenMp3's check and scan of the file run on a worker thread,
+// so the frame that asks for a long song does not wait for the scan (about 17 ms for four
+// minutes of audio on the build machine). Poll ready() from frame to frame, then Take().
+//
+//   opening = engine::Mp3Opening::Start(folder / "lagu.mp3");
+//   ...
+//   if (opening->ready()) clip = opening->Take();
+class Mp3Opening {
+public:
+    static std::unique_ptr<Mp3Opening> Start(std::filesystem::path file);
+    ~Mp3Opening();   // waits for the worker when it still scans
+    Mp3Opening(const Mp3Opening&) = delete;
+    Mp3Opening& operator=(const Mp3Opening&) = delete;
+
+    bool ready() const;
+    // The clip OpenMp3 would have made: empty, with its error line written now, when the file
+    // does not play. Waits when not ready yet. Once: a second call gives null.
+    std::unique_ptr<SoundClip> Take();
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    Mp3Opening() = default;
+    std::filesystem::path file_;
+    std::future<SoundClip::Mp3Scan> scan_;
 };
 
 }  // namespace engine

@@ -95,7 +95,12 @@ void SoundSource::OnLateFrame() {
     AudioDevice::Update();
     // Sound runs on unscaled time: slowing the game does not stretch the music.
     const float seconds = Time::unscaledDelta();
-    if (main_) main_->Update(Settings(1.0f), seconds);
+    if (main_) {
+        // Update stops a voice only when its clip has run out.
+        const bool wasPlaying = main_->playing();
+        main_->Update(Settings(1.0f), seconds);
+        if (wasPlaying && !main_->playing()) ++endCount_;
+    }
     for (OneShot& o : oneShots_) {
         VoiceSettings s = Settings(o.volume);
         s.loop = false;

@@ -54,6 +54,11 @@ public:
     bool isPaused() const;
     double time() const;                    // seconds into the main clip
     int playCount() const { return playCount_; }  // Play calls so far
+    // Times the main clip ran out by itself (a clip that is not looped reaching its end, a
+    // stream whose file gave out). Stop, Play over it, pausing or switching the source off
+    // do not count: a player that waits for this number to move advances on the end of the
+    // song itself, never on a timer that a pause or a restart would outrun.
+    int endCount() const { return endCount_; }
     int oneShotsPlaying() const;
 
     static constexpr int kMaxOneShots = 8;
@@ -74,6 +79,7 @@ private:
     };
     std::vector<OneShot> oneShots_;
     int playCount_ = 0;
+    int endCount_ = 0;
 };
 
 }  // namespace engine

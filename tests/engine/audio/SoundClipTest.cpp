@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using engine::SoundClip;
 
@@ -177,6 +179,11 @@ TEST(SoundClip, Mp3LengthIsExactToTheMillisecond) {
         EXPECT_EQ(clip->channels(), c.channels);
         EXPECT_EQ(clip->frequency(), c.frequency);
         EXPECT_NEAR(clip->length(), c.seconds, 0.0005);
+        // Opened on a worker thread: the same clip.
+        auto later = engine::Mp3Opening::Start(mp3)->Take();
+        EXPECT_TRUE(later->isStreamed());
+        EXPECT_EQ(later->samples(), clip->samples());
+        EXPECT_EQ(later->file(), mp3);
     }
     EXPECT_TRUE(test::ErrorLines().empty());
 }
@@ -207,5 +214,16 @@ TEST(SoundClip, DamagedMp3GivesAnEmptyClipAndOneErrorLine) {
         engine::Log::SetEcho(true);
         EXPECT_TRUE(clip->isEmpty());
         ExpectOneErrorNaming(file.string());
+
+        // Opened on a worker thread: the error line is written on the main thread, by Take.
+        engine::Log::ClearHistory();
+        auto opening = engine::Mp3Opening::Start(file);
+        while (!opening->ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(test::ErrorLines().empty());
+        engine::Log::SetEcho(false);
+        EXPECT_TRUE(opening->Take()->isEmpty());
+        engine::Log::SetEcho(true);
+        ExpectOneErrorNaming(file.string());
+        EXPECT_EQ(opening->Take(), nullptr) << "a clip is taken once";
     }
 }

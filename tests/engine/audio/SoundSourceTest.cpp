@@ -112,6 +112,34 @@ TEST_P(SoundSourceOn, PauseHoldsThePositionAndUnPauseCarriesOn) {
     EXPECT_NEAR(s.time(), 0.8, 0.02);
     world.RunSeconds(0.25);
     EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.endCount(), 1) << "the end of the stream is an end";
+}
+
+// A music player advances on this count: a stop, a restart or a pause must never move it, a
+// looped clip never ends, and a clip that runs out moves it once.
+TEST_P(SoundSourceOn, EndCountMovesOnlyWhenTheClipRunsOutByItself) {
+    auto clip = SineClip(0.3);
+    SoundSource& s = Source(*clip);
+    s.Play();
+    world.RunSeconds(0.1);
+    s.Stop();
+    s.Play();
+    world.RunSeconds(0.2);
+    s.Play();
+    world.RunSeconds(0.2);
+    s.Pause();
+    world.RunSeconds(1.0);
+    EXPECT_EQ(s.endCount(), 0);
+    s.UnPause();
+    world.RunSeconds(0.15);
+    EXPECT_EQ(s.endCount(), 1);
+    world.RunSeconds(0.5);
+    EXPECT_EQ(s.endCount(), 1);
+
+    SoundSource& looped = Source(*clip, true);
+    looped.Play();
+    world.RunSeconds(1.0);
+    EXPECT_EQ(looped.endCount(), 0);
 }
 
 TEST_P(SoundSourceOn, OneShotsOverlapWithoutStoppingTheMainClip) {
