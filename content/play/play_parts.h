@@ -8,6 +8,7 @@
 //   play_fuel.cpp      the fuel gauge, its low-fuel alarm, the unlimited-fuel key and the
 //                      fuel cards: unlimited offer, fuel limit with its countdown, empty tank
 //   play_loading.cpp   the screen fade and the loading screen with its bar
+//   play_daynight.cpp  the day-night cycle, the clouds and the street-lamp lights
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
 // pixels from the bottom-left corner of the parent, y up.
@@ -61,5 +62,9 @@ void WriteScreenFade(std::vector<const engine::GameObject*>& roots, GameManager&
 
 // The loading screen over everything, with its progress bar, added to `roots`.
 void WriteLoadingScreen(std::vector<const engine::GameObject*>& roots, GameManager& gm);
+
+// The day-night cycle (with the "Environment" root's sun as its own), the cloud layer and the
+// street-lamp lights, added to `roots`; the gauge faces on `hud` follow it (so after the HUD).
+void WriteDayNight(Assets& assets, std::vector<const engine::GameObject*>& roots, engine::GameObject& hud);
 
 }  // namespace world

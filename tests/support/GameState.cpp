@@ -1,6 +1,7 @@
 #include "support/GameState.h"
 
 #include "ads/AppOpenShow.h"
+#include "ambience/DayNightCycle.h"
 #include "ads/EeaCheck.h"
 #include "ads/GDPR.h"
 #include "core/Keuangan.h"
@@ -58,6 +59,7 @@ void ResetGameState() {
     engine::AudioMix::Reset();
     engine::Screen::SetFullScreenListener({});
     engine::Screen::NoteFullScreen(false);
+    DayNightCycle::instance = nullptr;
 }
 
 }  // namespace test
