@@ -133,13 +133,17 @@ void WriteDayNight(Assets& assets, std::vector<const GameObject*>& roots, GameOb
                          {0.64f, 1.1f}, {0.72f, 0.55f}, {0.755f, 0.0f}, {1.0f, 0.0f}};
     cycle.skyExposure = {{0.0f, 0.1f}, {0.22f, 0.1f}, {0.27f, 0.55f}, {0.32f, 1.05f},
                          {0.68f, 1.05f}, {0.73f, 0.55f}, {0.78f, 0.1f}, {1.0f, 0.1f}};
-    cycle.shadowsExposure = {{0.0f, 0.34f}, {0.22f, 0.34f}, {0.27f, 0.6f}, {0.32f, 0.9f},
-                             {0.68f, 0.9f}, {0.73f, 0.6f}, {0.78f, 0.34f}, {1.0f, 0.34f}};
+    // The ambient curve runs 0..1 (its complement is how far night has come, for the ambient,
+    // haze and horizon colours); the scale makes the day's ambient the scene's usual 0.9.
+    cycle.shadowsExposure = {{0.0f, 0.2f}, {0.22f, 0.2f}, {0.27f, 0.6f}, {0.32f, 1.0f},
+                             {0.68f, 1.0f}, {0.73f, 0.6f}, {0.78f, 0.2f}, {1.0f, 0.2f}};
+    cycle.maxShadowsExposure = 0.9f;
     cycle.dayAmbientLight = Color::Bytes(150, 158, 168);
     cycle.nightAmbientLight = Color::Bytes(40, 52, 84);
     cycle.dayFogColor = Color::Bytes(206, 216, 222);
     cycle.nightFogColor = Color::Bytes(14, 18, 30);
     cycle.dayHorizonColor = Color::Bytes(214, 226, 230);
+    cycle.nightHorizonColor = Color::Bytes(18, 26, 44);
     cycle.duskHorizonColor = Color::Bytes(240, 150, 86);
     cycle.daySunColor = Color::Bytes(255, 246, 228);
     cycle.lowSunColor = Color::Bytes(255, 150, 80);
@@ -159,6 +163,7 @@ void WriteDayNight(Assets& assets, std::vector<const GameObject*>& roots, GameOb
     GameObject& lamps = Object("LampuJalan", nullptr);
     roots.push_back(&lamps);
     auto& street = lamps.AddComponent<StreetLights>();
+    street.reach = 160.0f;   // m: lamps stand one to a few 50 m cells apart
     for (int i = 0; i < 6; ++i) {
         GameObject& o = Object("Lampu " + std::to_string(i + 1), &lamps);
         auto& light = o.AddComponent<engine::Light>();

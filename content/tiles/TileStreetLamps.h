@@ -1,7 +1,8 @@
 // The tile's street lamps for the day-night cycle: every lamp post's own light is switched
 // off for good and its head marked (LampuJalan), so the driving scene's few street lights
-// hang under the heads nearest the vehicle after dark, and the posts' shared glow material
-// is the one the cycle switches.
+// hang under the heads nearest the vehicle after dark. The lamps' lenses, seen from the road,
+// are one mesh for the whole tile drawn with the posts' shared glow material, the one the
+// cycle switches: every lamp of the tile lights up in one draw.
 #pragma once
 #include <vector>
 
@@ -11,8 +12,10 @@ class GameObject;
 
 namespace world {
 
-// Under every root, each "StreetLamp" object's child "Lampu" (the head). Returns the number
-// of heads marked.
-int MarkStreetLamps(const std::vector<engine::GameObject*>& roots);
+class Assets;
+
+// Marks the head ("Lampu") of each "StreetLamp" object under the roots and returns the new
+// root holding the lenses of tile `tile` (null when the tile has no street lamps).
+engine::GameObject* MarkStreetLamps(Assets& assets, int tile, const std::vector<engine::GameObject*>& roots);
 
 }  // namespace world

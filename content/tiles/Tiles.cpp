@@ -111,7 +111,7 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         return false;
     }
 
-    MarkStreetLamps(roots);
+    if (engine::GameObject* lenses = MarkStreetLamps(assets, tile, roots)) roots.push_back(lenses);
     std::vector<const engine::GameObject*> written(roots.begin(), roots.end());
     const bool ok = assets.ok() && engine::SceneWriter::Write(scenes / (name + ".scene.json"), written);
     engine::Log::Info("{}: {} buildings, {} trees, {} flattened rectangles", name, dressing.buildingCount(), dressing.treeCount(),

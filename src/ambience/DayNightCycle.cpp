@@ -36,6 +36,7 @@ void DayNightCycle::Reflect(engine::Reflector<DayNightCycle>& r) {
     r.field("daySunColor", &DayNightCycle::daySunColor);
     r.field("lowSunColor", &DayNightCycle::lowSunColor);
     r.field("dayHorizonColor", &DayNightCycle::dayHorizonColor);
+    r.field("nightHorizonColor", &DayNightCycle::nightHorizonColor);
     r.field("duskHorizonColor", &DayNightCycle::duskHorizonColor);
     r.field("Cloud", &DayNightCycle::Cloud);
     r.field("lampsOnHour", &DayNightCycle::lampsOnHour);
@@ -163,7 +164,8 @@ void DayNightCycle::ApplyLight() {
     if (engine::Material* skyMaterial = RenderSettings::skyMaterial; skyMaterial && engine::Object::IsAlive(skyMaterial)) {
         skyMaterial->SetFloat("_Exposure", sky);
         const float low = std::clamp(1.0f - std::fabs(height) / 0.35f, 0.0f, 1.0f);
-        skyMaterial->SetColor("_HorizonColor", engine::Lerp(dayHorizonColor, duskHorizonColor, low));
+        const engine::Color horizon = engine::Lerp(dayHorizonColor, nightHorizonColor, night);
+        skyMaterial->SetColor("_HorizonColor", engine::Lerp(horizon, duskHorizonColor, low));
     }
     if (Cloud) {
         if (auto* r = Cloud->GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial())

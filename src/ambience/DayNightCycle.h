@@ -43,11 +43,12 @@ public:
     // The haze follows the ambient light between these two.
     engine::Color dayFogColor{0.81f, 0.85f, 0.87f, 1.0f};
     engine::Color nightFogColor{0.05f, 0.07f, 0.12f, 1.0f};
-    // The sun's colour high in the sky and near the horizon; the sky's horizon colour by day
-    // and as the sun sets or rises (the sky material's "_HorizonColor").
+    // The sun's colour high in the sky and near the horizon; the sky's horizon colour (the
+    // sky material's "_HorizonColor") by day, at night, and as the sun sets or rises.
     engine::Color daySunColor{1.0f, 0.96f, 0.89f, 1.0f};
     engine::Color lowSunColor{1.0f, 0.55f, 0.28f, 1.0f};
     engine::Color dayHorizonColor{0.84f, 0.89f, 0.9f, 1.0f};
+    engine::Color nightHorizonColor{0.07f, 0.1f, 0.17f, 1.0f};
     engine::Color duskHorizonColor{0.95f, 0.56f, 0.32f, 1.0f};
     engine::GameObject* Cloud = nullptr;   // the cloud layer; its material's "_Density" is set
     // The street lamps burn from `lampsOnHour` until `lampsOffHour` (game hours).
