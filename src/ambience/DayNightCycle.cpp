@@ -177,8 +177,11 @@ void DayNightCycle::ApplyLight() {
     }
     const int lamps = lampsBurning() ? 1 : 0;
     if (lamps != lampsShown_) {
+        // A drive starts with its headlights off, whatever the class-wide flag still says
+        // from the drive before; later, lit headlights keep the night look past dawn.
+        const bool headlights = lampsShown_ != -1 && VehicleLamp::LampuOn;
         lampsShown_ = lamps;
-        ShowGaugeFaces(lamps == 1 || VehicleLamp::LampuOn);
+        ShowGaugeFaces(lamps == 1 || headlights);
     }
 }
 

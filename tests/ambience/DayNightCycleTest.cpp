@@ -267,6 +267,8 @@ TEST(DayNightCycle, LampsAndGaugeFacesSwitchAtDuskAndDawn) {
     colours.colors = {Color::White(), Color(0.5f, 0.8f, 1.0f)};
     Cycle cy(world, 17, 30);
     cy.cycle->gaugeFaces = {&face};
+    colours.setColor(1);
+    VehicleLamp::LampuOn = true;   // left over from a drive that ended with the headlights on
 
     world.RunFrames(2);
     EXPECT_FALSE(DayNightCycle::lampsOn());
@@ -285,8 +287,7 @@ TEST(DayNightCycle, LampsAndGaugeFacesSwitchAtDuskAndDawn) {
     EXPECT_EQ(street.lit()[1], Vec3(30, 8, 0));
     for (engine::Light* l : street.lights) EXPECT_TRUE(l->enabled());
 
-    // Dawn with the headlights still on: the faces keep their night look.
-    VehicleLamp::LampuOn = true;
+    // Dawn with the headlights on: the faces keep their night look.
     cy.cycle->setTime(5, 30);
     world.RunSeconds(5.1);
     world.RunFrames(1);
