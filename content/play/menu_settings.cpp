@@ -2,12 +2,14 @@
 // in three pages with their tabs along its top (DesktopSettings switches them):
 //
 //   Permainan       control mode, graphics level, traffic (MenuManager's buttons, the stored
-//                   choice lit), the maker's links, "Hapus data" and its question card
+//                   choice lit), the drive's start hour and day length (DayNightSettings),
+//                   the maker's links, "Hapus data" and its question card
 //   Kontrol         the driving keys and pad buttons: a box per key, tapped to change it,
 //                   the line that says what changed, and "Reset"
 //   Layar & Suara   UI size, window or fullscreen, the master, engine and music volumes
 #include "content/common/UiKit.h"
 #include "content/play/HudPictures.h"
+#include "ambience/DayNightSettings.h"
 #include "content/play/menu_parts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
@@ -79,13 +81,39 @@ engine::Slider& SliderRow(GameObject& page, const std::string& name, float y, fl
     return slider;
 }
 
+// The drive's clock: the hour it starts at and the real length of a game day, each stepped
+// by a pair of keys on the panel's DayNightSettings.
+void TimeRow(MenuBuild& b, GameObject& page, float y) {
+    auto& clock = page.AddComponent<DayNightSettings>();
+    RowLabel(page, "LabelWaktu", y, "Waktu");
+    float x = kControlX;
+    const auto left = engine::TextAlignment::MiddleLeft;
+    const auto setting = [&](const char* name, const char* caption, float valueWidth, const char* less,
+                             const char* more) -> engine::Text& {
+        ui::Text(ui::At(std::string("Label") + name, page, {x, y}, {110, 64}), caption, 22, left, false);
+        x += 110;
+        ui::KeyButton(std::string("Tombol") + less, page, {x, y}, {64, 64}, b.pictures.key, "-", 30, &page,
+                      std::string("DayNightSettings.") + less);
+        x += 74;
+        engine::Text& value = ui::Text(ui::At(std::string("Nilai") + name, page, {x, y}, {valueWidth, 64}), "", 26,
+                                       engine::TextAlignment::MiddleCenter, true);
+        x += valueWidth + 10;
+        ui::KeyButton(std::string("Tombol") + more, page, {x, y}, {64, 64}, b.pictures.key, "+", 30, &page,
+                      std::string("DayNightSettings.") + more);
+        x += 64 + 40;
+        return value;
+    };
+    clock.startHourText = &setting("JamMulai", "Jam mulai", 110, "JamMulaiKurang", "JamMulaiTambah");
+    clock.dayLengthText = &setting("LamaHari", "Satu hari", 150, "LamaHariKurang", "LamaHariTambah");
+}
+
 void GamePage(MenuBuild& b, GameObject& page, GameObject& cards) {
     MenuManager& mm = b.menu;
-    RowLabel(page, "LabelKemudi", 400, "Kemudi");
-    KeyRow(b, page, 400, 200, {{"Tombol", "KontrolTombol"}, {"Miring", "KontrolTilt"}, {"Setir", "KontrolSetir"}},
+    RowLabel(page, "LabelKemudi", 420, "Kemudi");
+    KeyRow(b, page, 420, 200, {{"Tombol", "KontrolTombol"}, {"Miring", "KontrolTilt"}, {"Setir", "KontrolSetir"}},
            &mm.setirButtons);
-    RowLabel(page, "LabelGrafis", 316, "Grafis");
-    KeyRow(b, page, 316, 150,
+    RowLabel(page, "LabelGrafis", 344, "Grafis");
+    KeyRow(b, page, 344, 150,
            {{"Sangat Rendah", "GraphicVeryLow"},
             {"Rendah", "GraphicLow"},
             {"Sedang", "GraphicMedium"},
@@ -93,11 +121,12 @@ void GamePage(MenuBuild& b, GameObject& page, GameObject& cards) {
             {"Sangat Tinggi", "GraphicVeryHigh"},
             {"Ultra", "GraphicUltra"}},
            &mm.graphicButtons, 17);
-    RowLabel(page, "LabelLaluLintas", 232, "Lalu lintas");
-    KeyRow(b, page, 232, 200, {{"Sepi", "TrafficLow"}, {"Sedang", "TrafficMedium"}, {"Ramai", "TrafficHigh"}},
+    RowLabel(page, "LabelLaluLintas", 268, "Lalu lintas");
+    KeyRow(b, page, 268, 200, {{"Sepi", "TrafficLow"}, {"Sedang", "TrafficMedium"}, {"Ramai", "TrafficHigh"}},
            &mm.trafficButtons);
-    RowLabel(page, "LabelTautan", 148, "Tautan");
-    KeyRow(b, page, 148, 200,
+    TimeRow(b, page, 192);
+    RowLabel(page, "LabelTautan", 116, "Tautan");
+    KeyRow(b, page, 116, 200,
            {{"Instagram", "TombolInstagram"}, {"YouTube", "TombolYoutube"}, {"Game Lain", "TombolMore"}, {"Beri Nilai", "TombolRate"}},
            nullptr);
     RowLabel(page, "LabelData", 40, "Data");

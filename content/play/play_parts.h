@@ -9,6 +9,7 @@
 //                      fuel cards: unlimited offer, fuel limit with its countdown, empty tank
 //   play_loading.cpp   the screen fade and the loading screen with its bar
 //   play_music.cpp     the music player, its top-bar key and its panel
+//   play_daynight.cpp  the day-night cycle, the clouds and the street-lamp lights
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
 // pixels from the bottom-left corner of the parent, y up.
@@ -66,5 +67,8 @@ void WriteLoadingScreen(std::vector<const engine::GameObject*>& roots, GameManag
 // The music player (its object added to `roots`), its key in the top bar of `hud` (so after
 // the top bar is built) and its panel on `hud`, hidden until the key opens it.
 void WriteMusicPlayer(std::vector<const engine::GameObject*>& roots, engine::GameObject& hud, const HudPictures& pics);
+// The day-night cycle (with the "Environment" root's sun as its own), the cloud layer and the
+// street-lamp lights, added to `roots`; the gauge faces on `hud` follow it (so after the HUD).
+void WriteDayNight(Assets& assets, std::vector<const engine::GameObject*>& roots, engine::GameObject& hud);
 
 }  // namespace world

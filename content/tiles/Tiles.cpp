@@ -14,6 +14,7 @@
 #include "content/tiles/TileGround.h"
 #include "content/tiles/TileLayout.h"
 #include "content/tiles/Streaming.h"
+#include "content/tiles/TileStreetLamps.h"
 #include "content/traffic/TrafficRoutes.h"
 #include "engine/app/Log.h"
 #include "engine/render/Texture.h"
@@ -110,6 +111,7 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         return false;
     }
 
+    if (engine::GameObject* lenses = MarkStreetLamps(assets, tile, roots)) roots.push_back(lenses);
     std::vector<const engine::GameObject*> written(roots.begin(), roots.end());
     const bool ok = assets.ok() && engine::SceneWriter::Write(scenes / (name + ".scene.json"), written);
     engine::Log::Info("{}: {} buildings, {} trees, {} flattened rectangles", name, dressing.buildingCount(), dressing.treeCount(),

@@ -39,6 +39,8 @@ inline constexpr std::string_view Fullscreen = "Fullscreen";        // int: 1 fu
 inline constexpr std::string_view VolumeMaster = "VolumeMaster";    // float: 0..1, every sound
 inline constexpr std::string_view VolumeEngine = "VolumeEngine";    // float: 0..1, the vehicle's engine
 inline constexpr std::string_view VolumeMusic = "VolumeMusic";      // float: 0..1, the player's songs
+inline constexpr std::string_view StartHour = "StartHour";          // int: game hour 0..23 a drive starts at
+inline constexpr std::string_view DayLength = "DayLength";          // int: real minutes a game day lasts
 
 enum class KitPart { FrontBumper, RearBumper, SideSkirt, Rims, Spoiler };
 enum class Wheel { FL, FR, RL, RR };

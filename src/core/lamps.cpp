@@ -8,6 +8,7 @@
 // `Reting` light, and on the HUD the indicator.
 #include "core/GameManager.h"
 
+#include "ambience/DayNightCycle.h"
 #include "core/ColorImg.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -138,8 +139,9 @@ void GameManager::TombolLampuUtama() {
         LampuOn = false;
         Paint(IndLampu, originalColor);
     }
-    // The dashboard takes its night look with the lamps.
-    for (ColorImg* c : engine::FindObjectsOfType<ColorImg>()) c->setColor(isShowing ? kNightColors : kDayColors);
+    // The dashboard takes its night look with the lamps, and keeps it after dark.
+    const bool night = isShowing || DayNightCycle::lampsOn();
+    for (ColorImg* c : engine::FindObjectsOfType<ColorImg>()) c->setColor(night ? kNightColors : kDayColors);
     SndPlayer::playBeep();
 }
 

@@ -1,13 +1,19 @@
 // The driving HUD as the world builder writes it: the gear and handbrake warnings come up
 // over no control, nothing of the HUD sits in the middle of the screen where the chase camera
 // shows the vehicle (and the seat camera the cab wheel), and the parking-brake lamp is a
-// "(P)" symbol that looks out under the released tint instead of a lit white disc.
+// "(P)" symbol that looks out under the released tint instead of a lit white disc; the
+// day-night cycle holds the scene's sun and reaches the clouds, the lamps and the gauges.
+#include "ambience/CloudScript.h"
+#include "ambience/DayNightCycle.h"
+#include "ambience/StreetLights.h"
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
 #include "content/play/PlayScene.h"
 #include "content/sounds/Sounds.h"
 #include "content/vehicles/Vehicles.h"
+#include "core/ColorImg.h"
 #include "core/GameManager.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -204,6 +210,39 @@ TEST_F(PlayHud, TheRouteLineCarriesTheGpsAndItsFlatLine) {
     EXPECT_GT(line->width, 0.5f);
     EXPECT_EQ(gps->lineRenderer, line);
     EXPECT_GT(gps->lineHeight, 0.0f);
+}
+
+// The scene's one sun is the cycle's first child (moved there, not a second one), the clouds
+// and both gauge faces are wired to it, and the lamp lights wait switched off for the dark.
+TEST_F(PlayHud, TheDayNightCycleHoldsTheOneSunTheCloudsAndTheGaugeFaces) {
+    GameObject* cycleObject = engine::FindByName("DayNight");
+    ASSERT_NE(cycleObject, nullptr);
+    auto* cycle = cycleObject->GetComponent<DayNightCycle>();
+    ASSERT_NE(cycle, nullptr);
+    world.RunFrames(1);   // the scene's first frame: the cycle starts
+    EXPECT_EQ(DayNightCycle::instance, cycle);
+    ASSERT_FALSE(cycleObject->transform().children().empty());
+    auto* sun = cycleObject->transform().children().front()->gameObject().GetComponent<engine::Light>();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->type, engine::LightType::Directional);
+    int directional = 0;
+    for (engine::Light* l : engine::FindObjectsOfType<engine::Light>(true)) {
+        if (l->type == engine::LightType::Directional) ++directional;
+    }
+    EXPECT_EQ(directional, 1);
+    ASSERT_NE(cycle->Cloud, nullptr);
+    EXPECT_NE(cycle->Cloud->GetComponent<CloudScript>(), nullptr);
+    ASSERT_EQ(cycle->gaugeFaces.size(), 2u);
+    for (GameObject* face : cycle->gaugeFaces) {
+        ASSERT_NE(face, nullptr);
+        EXPECT_NE(face->GetComponent<ColorImg>(), nullptr) << face->name();
+    }
+    GameObject* lamps = engine::FindByName("LampuJalan");
+    ASSERT_NE(lamps, nullptr);
+    auto* street = lamps->GetComponent<StreetLights>();
+    ASSERT_NE(street, nullptr);
+    EXPECT_FALSE(street->lights.empty());
+    for (engine::Light* l : street->lights) EXPECT_FALSE(l->enabled()) << "lit at 16:01";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/GameState.h"
 
 #include "ads/AppOpenShow.h"
+#include "ambience/DayNightCycle.h"
 #include "ads/EeaCheck.h"
 #include "ads/GDPR.h"
 #include "core/Keuangan.h"
@@ -60,6 +61,7 @@ void ResetGameState() {
     engine::Screen::SetFullScreenListener({});
     engine::Screen::NoteFullScreen(false);
     BrowserSettings::Reset();   // the file dialog's filters and links set by the last scene
+    DayNightCycle::instance = nullptr;
 }
 
 }  // namespace test

@@ -117,6 +117,25 @@ void main() {
 }
 )";
 
+// A cloud layer: the picture's alpha is the cover, its colour shaded by 3 − _Density (the
+// day-night cycle sets _Density from the sky's exposure, so the clouds darken with the sky).
+const char* kCloudsFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Density;
+)" "%FOG%" R"(
+void main() {
+    vec4 c = _Color * texture(_MainTex, vUv) * vColor;
+    float shade = clamp(3.0 - _Density, 0.0, 1.0);
+    fragColor = vec4(applyFog(c.rgb * shade, vWorldPosition), c.a);
+}
+)";
+
 // One triangle that covers the screen, at the far plane.
 const char* kSkyVertex = R"(
 out vec2 vNdc;
@@ -254,6 +273,8 @@ std::map<std::string, std::unique_ptr<Shader>, std::less<>>& registry() {
                                      3000, lit));
         add(std::make_unique<Shader>("Transparent/Unlit", kMeshVertex, WithFog(kUnlitFragment), ShaderLighting::Unlit,
                                      true, 3000, unlit));
+        add(std::make_unique<Shader>("Clouds", kMeshVertex, WithFog(kCloudsFragment), ShaderLighting::Unlit, true, 3000,
+                                     std::vector<ShaderProperty>{kColor, kMainTex, {"_Density", Kind::Float, {2, 0, 0, 0}}}));
         add(std::make_unique<Shader>("Sky", kSkyVertex, kSkyFragment, ShaderLighting::Sky, false, 1000,
                                      std::vector<ShaderProperty>{{"_SkyColor", Kind::Color, {0.32f, 0.55f, 0.92f, 1}},
                                                                  {"_HorizonColor", Kind::Color, {0.82f, 0.87f, 0.92f, 1}},

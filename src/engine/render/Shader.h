@@ -10,6 +10,8 @@
 //   "Transparent/Unlit"  "Unlit" blended by alpha
 //   "Sky"                vertical gradient _GroundColor .. _HorizonColor .. _SkyColor, times
 //                        _Exposure; drawn behind everything by cameras that clear to the sky
+//   "Clouds"             "Transparent/Unlit" shaded by clamp(3 − _Density, 0, 1): a cloud layer
+//                        that darkens with the sky
 //   "Line"               vertex colour x _Color, blended (line renderers)
 //   "Terrain"            the splat shader of Terrain (engine/render/Terrain.h): _Splat0..3
 //                        repeated every _SplatTile.x..w metres, blended by _Control's r, g, b,
