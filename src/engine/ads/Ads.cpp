@@ -64,9 +64,11 @@ struct AdService {
 
 namespace {
 
+// Never destroyed: ad objects kept in the game's class-wide state (the splash's app-open ad)
+// go at exit after every static of this file, and each leaves the service's list as it goes.
 AdService& S() {
-    static AdService service;
-    return service;
+    static AdService* service = new AdService;
+    return *service;
 }
 
 // Reference-pixel rectangle under `parent`, anchored at `anchor` and centred there.

@@ -199,6 +199,20 @@ TEST(AdsService, FillRateDrawsRepeat) {
 
 // A reward that replaces the scene (and drops the ad's owner) leaves the ad up until it is
 // closed; the game's time comes back then.
+// An ad object in class-wide state (the splash keeps its app-open ad so) is destroyed at exit,
+// after the statics the service made on its first use: it must still find the service there.
+// The sanitizer build sees a fault here when the program ends.
+namespace {
+std::shared_ptr<engine::RewardedAd> keptUntilExit;
+}  // namespace
+
+TEST(AdsService, AnAdKeptUntilTheProgramEndsLeavesTheServiceCleanly) {
+    test::World world;
+    keptUntilExit = std::make_shared<engine::RewardedAd>("kept-until-exit");
+    world.RunFrames(1);
+    EXPECT_NE(keptUntilExit, nullptr);
+}
+
 TEST(AdsService, AdOutlivesItsObjectAndTheScene) {
     test::World world;
     engine::Ads::Configure(Online());
