@@ -246,6 +246,7 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     WriteScreenFade(roots, gm);
     WriteTileEdgeDialog(roots, controller, gm, pics);
     WriteLoadingScreen(roots, gm);
+    WriteWinchKey(hud, pics);
 
     const bool ok = assets.ok() && WriteFile(scenes / (std::string(kPlayScene) + ".scene.json"), roots);
     for (const GameObject* root : roots) engine::DestroyNow(const_cast<GameObject*>(root));

@@ -8,6 +8,7 @@
 //   play_fuel.cpp      the fuel gauge, its low-fuel alarm, the unlimited-fuel key and the
 //                      fuel cards: unlimited offer, fuel limit with its countdown, empty tank
 //   play_loading.cpp   the screen fade and the loading screen with its bar
+//   play_winch.cpp     the winch key among the context keys
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
 // pixels from the bottom-left corner of the parent, y up.
@@ -61,5 +62,8 @@ void WriteScreenFade(std::vector<const engine::GameObject*>& roots, GameManager&
 
 // The loading screen over everything, with its progress bar, added to `roots`.
 void WriteLoadingScreen(std::vector<const engine::GameObject*>& roots, GameManager& gm);
+
+// The winch key among the context keys of the driving controls on `hud` (so after them).
+void WriteWinchKey(engine::GameObject& hud, const HudPictures& pics);
 
 }  // namespace world
