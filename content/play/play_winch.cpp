@@ -15,7 +15,7 @@ using engine::GameObject;
 void WriteWinchKey(GameObject& hud, const HudPictures& pics) {
     engine::Transform* context = hud.transform().Find("PanelKontrol/ContextButtons");
     GameObject& parent = context ? context->gameObject() : hud;
-    GameObject& holder = ui::At("Winch", parent, {0, 0}, {130, 88});
+    GameObject& holder = ui::At("WinchKey", parent, {0, 0}, {130, 88});
     auto& winch = holder.AddComponent<WinchKey>();
     winch.key = &ui::HoldButton("TombolWinch", holder, {0, 0}, {130, 88}, pics.key, "Winch", 26, &holder, "WinchKey.Tekan",
                                 "true", "false");
