@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "support/World.h"
+#include "vehicle/WinchKey.h"
 #include "vehicle/winchScript.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,35 @@ TEST_F(WinchTest, ATapOnTheAnchorHooksItUnlessTheHudHasIt) {
     engine::Input::TouchUp(1);
     world.RunFrames(1);
     EXPECT_EQ(winch->anchor(), &post->transform());
+}
+
+// The HUD key shows while an anchor is in reach or the winch is hooked, and works the
+// player's winch.
+TEST_F(WinchTest, TheHudKeyShowsNearAnAnchorAndWorksThePlayersWinch) {
+    GameObject& holder = world.Object("WinchKey");
+    GameObject& face = world.Object("TombolWinch", {}, &holder.transform());
+    auto& key = holder.AddComponent<WinchKey>();
+    key.key = &face;
+    world.RunSeconds(0.5);
+    EXPECT_TRUE(face.activeSelf());
+
+    key.Tekan(true);
+    world.RunSeconds(0.5);
+    EXPECT_TRUE(winch->reeling());
+    key.Tekan(false);
+    // Out of reach but hooked: the key stays to let go with.
+    post->transform().setPosition({0, 0.5f, 60});
+    world.RunSeconds(0.5);
+    EXPECT_TRUE(winch->hooked());
+    EXPECT_TRUE(face.activeSelf());
+    key.Tekan(true);
+    key.Tekan(false);
+    EXPECT_FALSE(winch->hooked());
+    world.RunSeconds(0.5);
+    EXPECT_FALSE(face.activeSelf());
+    // An up with no down before it (the key appeared under a finger) does nothing.
+    key.Tekan(false);
+    EXPECT_FALSE(winch->hooked());
 }
 
 }  // namespace
