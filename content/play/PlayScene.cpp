@@ -248,6 +248,7 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     WriteLoadingScreen(roots, gm);
     WriteMusicPlayer(roots, hud, pics);
     WriteDayNight(assets, roots, hud);
+    WriteWinchKey(hud, pics);
 
     const bool ok = assets.ok() && WriteFile(scenes / (std::string(kPlayScene) + ".scene.json"), roots);
     for (const GameObject* root : roots) engine::DestroyNow(const_cast<GameObject*>(root));

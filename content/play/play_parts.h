@@ -10,6 +10,7 @@
 //   play_loading.cpp   the screen fade and the loading screen with its bar
 //   play_music.cpp     the music player, its top-bar key and its panel
 //   play_daynight.cpp  the day-night cycle, the clouds and the street-lamp lights
+//   play_winch.cpp     the winch key among the context keys
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
 // pixels from the bottom-left corner of the parent, y up.
@@ -70,5 +71,7 @@ void WriteMusicPlayer(std::vector<const engine::GameObject*>& roots, engine::Gam
 // The day-night cycle (with the "Environment" root's sun as its own), the cloud layer and the
 // street-lamp lights, added to `roots`; the gauge faces on `hud` follow it (so after the HUD).
 void WriteDayNight(Assets& assets, std::vector<const engine::GameObject*>& roots, engine::GameObject& hud);
+// The winch key among the context keys of the driving controls on `hud` (so after them).
+void WriteWinchKey(engine::GameObject& hud, const HudPictures& pics);
 
 }  // namespace world

@@ -13,6 +13,7 @@
 #include "content/tiles/TileEdges.h"
 #include "content/tiles/TileGround.h"
 #include "content/tiles/TileLayout.h"
+#include "content/tiles/TileMud.h"
 #include "content/tiles/Streaming.h"
 #include "content/tiles/TileStreetLamps.h"
 #include "content/traffic/TrafficRoutes.h"
@@ -79,6 +80,7 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
     // The traffic paths along every road, their points on the road surface.
     roots.push_back(&BuildTraffic(PlanTrafficRoutes(map)));
     for (engine::GameObject* r : dressing.Build(ground)) roots.push_back(r);
+    if (engine::GameObject* mud = BuildMudPatch(assets, ground, tile)) roots.push_back(mud);
 
     TileEdges edges(tile, map, props);
     if (!edges.Build(error)) {

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -32,13 +33,17 @@
 #include "trips/PickupManager.h"
 #include "trips/WaypointManager.h"
 #include "vehicle/CarInput.h"
+#include "vehicle/ControlStrobo.h"
 #include "vehicle/EngineSound.h"
+#include "vehicle/LB_Wheel_Deformer.h"
+#include "vehicle/StroboLamp.h"
 #include "vehicle/VehicleDoors.h"
 #include "vehicle/VehicleFeatured.h"
 #include "vehicle/VehicleLamp.h"
 #include "vehicle/VehicleSound.h"
 #include "vehicle/VehicleView.h"
 #include "vehicle/VehicleWheelList.h"
+#include "vehicle/winchScript.h"
 #include "vehicle/VehicleWiper.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -84,6 +89,39 @@ engine::SoundClip* Clip(const char* path) {
     return clip;
 }
 
+// The strobe's flip-book, 4 × 2 tiles of 32 × 32 texels, read top row first: the top row
+// sweeps a lit band across the lens, the bottom row flashes it whole, then half and half,
+// then dark. White on black: the emission colour tints it.
+std::unique_ptr<engine::Texture> StrobeSheet() {
+    constexpr int kTile = 32, kW = 4 * kTile, kH = 2 * kTile;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW * kH * 4), 0);
+    const auto lit = [](int tile, float u) {
+        if (tile < 4) return std::abs(u - (0.125f + 0.25f * static_cast<float>(tile))) < 0.16f;   // a sweeping band
+        switch (tile) {
+        case 4: return true;
+        case 5: return u < 0.5f;
+        case 6: return u >= 0.5f;
+        default: return false;
+        }
+    };
+    for (int y = 0; y < kH; ++y) {
+        // Rows run bottom up: the top row of tiles holds tiles 0..3.
+        const int row = y < kTile ? 1 : 0;
+        for (int x = 0; x < kW; ++x) {
+            const int tile = row * 4 + x / kTile;
+            const float u = (static_cast<float>(x % kTile) + 0.5f) / kTile;
+            const std::uint8_t v = lit(tile, u) ? 255 : 10;
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * kW + x) * 4)];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    auto t = std::make_unique<engine::Texture>(kW, kH, std::move(px), "StrobeSheet");
+    t->filter = engine::TextureFilter::Nearest;
+    t->mipmaps = false;
+    return t;
+}
+
 }  // namespace
 
 VehicleMaterials VehicleMaterials::Make(Assets& assets) {
@@ -103,6 +141,7 @@ VehicleMaterials VehicleMaterials::Make(Assets& assets) {
     on->setColor(Color(0.15f, 0.15f, 0.18f));
     on->SetColor("_EmissionColor", Color(0.3f, 0.6f, 1.0f));
     m.strobeOn = assets.Save("Materials/Lamps/StrobeOn", std::move(on));
+    m.strobeSheet = assets.Texture("Textures/Lamps/StrobeSheet", StrobeSheet());
     return m;
 }
 
@@ -223,6 +262,11 @@ void VehicleRig::Wheels(const std::vector<Axle>& axles, float tyreWidth) {
             auto& wc = collider.AddComponent<engine::WheelCollider>();
             wc.setRadius(radius);
             wc.setSuspensionDistance(settings_.wheels.suspensionDistance);
+            // Ruts in soft ground, as wide as the tyre (twins: both tyres).
+            auto& ruts = collider.AddComponent<LB_Wheel_Deformer>();
+            ruts.WheelMesh = &tr;
+            ruts.widthMultiplier = axle.twin ? tyreWidth + 0.04f : 0.0f;
+            ruts.updateTexture = true;
             ++index;
         }
     }
@@ -247,9 +291,23 @@ void VehicleRig::Lamps(const LampMeshes& lamps, Vec3 signalGlow) {
         {"LampBrackets", lamps.brackets, materials_.trim},
     };
     for (const auto& part : parts) {
-        if (part.mesh) Single(part.name, *part.mesh, part.material);
+        if (!part.mesh) continue;
+        GameObject& o = Single(part.name, *part.mesh, part.material);
+        if (part.material == materials_.strobeOff) Strobe(o);
     }
     Lights(signalGlow);
+}
+
+// The strobe's flip-book on a strobe part, run by its switch while the part wears the
+// strobe-on material: a sweep, a back-and-forth and a random flicker, round and round.
+void VehicleRig::Strobe(GameObject& part) {
+    auto& flipBook = part.AddComponent<StroboLamp>();
+    engine::Texture* sheet = materials_.strobeSheet;
+    flipBook.Animations = {{sheet, StroboLamp::TOrder::Order, 6, 4, 2, 12},
+                           {sheet, StroboLamp::TOrder::PingPong, 4, 4, 2, 16},
+                           {sheet, StroboLamp::TOrder::Random, 3, 4, 2, 10}};
+    flipBook.setEnabled(false);
+    part.AddComponent<ControlStrobo>().shader1 = "Lit";
 }
 
 void VehicleRig::Lights(Vec3 signalGlow) {
@@ -423,6 +481,20 @@ void VehicleRig::Garage() {
     for (std::size_t i = 0; i < camberPivots_.size() && i < std::size(wheels); ++i) *wheels[i] = camberPivots_[i];
 }
 
+// The winch behind the front bumper, low on the body box's front face, its cable a dark
+// steel line. It pulls with about 1.2 m/s² on the empty vehicle, the cable holds with twice that.
+void VehicleRig::Winch(engine::RigidBody& body, Vec3 boxCentre, Vec3 boxSize) {
+    GameObject& winch = GameObject::Create("Winch", &root_->transform());
+    winch.transform().setLocalPosition({0, boxCentre.y - 0.5f * boxSize.y + 0.35f, boxCentre.z + 0.5f * boxSize.z + 0.05f});
+    auto& cable = winch.AddComponent<engine::LineRenderer>();
+    cable.width = 0.035f;
+    cable.color = Color::Bytes(40, 42, 46);
+    cable.setEnabled(false);
+    auto& w = winch.AddComponent<winchScript>();
+    w.playerRB = &body;
+    w.winchForce = std::max(10000.0f, 1.2f * settings_.chassis.mass);
+}
+
 bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float viewHeight,
                         engine::Transform* doubleLeaf1, engine::Transform* doubleLeaf2) {
     GameObject& root = *root_;
@@ -436,6 +508,7 @@ bool VehicleRig::Finish(Vec3 boxCentre, Vec3 boxSize, float viewDistance, float 
     auto& box = root.AddComponent<engine::BoxCollider>();
     box.setCenter(boxCentre);
     box.setSize(boxSize);
+    Winch(body, boxCentre, boxSize);
 
     auto& controller = root.AddComponent<engine::VehicleController>();
     controller.settings = settings_;

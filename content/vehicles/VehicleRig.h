@@ -18,7 +18,9 @@ namespace engine {
 class GameObject;
 class Material;
 class Mesh;
+class RigidBody;
 class SoundSource;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -36,6 +38,7 @@ struct VehicleMaterials {
     engine::Material* white = nullptr;
     engine::Material* strobeOff = nullptr;
     engine::Material* strobeOn = nullptr;
+    engine::Texture* strobeSheet = nullptr;   // the strobe's flip-book: 4 × 2 tiles
     static VehicleMaterials Make(Assets& assets);
 };
 
@@ -194,6 +197,10 @@ public:
     const VehicleMaterials& materials() const { return materials_; }
 
 private:
+    // A strobe part's flip-book and its switch.
+    void Strobe(engine::GameObject& part);
+    // The winch on the body box's front face.
+    void Winch(engine::RigidBody& body, engine::Vec3 boxCentre, engine::Vec3 boxSize);
     // The garage's components: the five kit switchers and the camber, over the kit items,
     // rim sets and camber pivots built before.
     void Garage();

@@ -101,6 +101,7 @@ std::string_view KeyBindings::ReservedReason(std::string_view name) {
     if (name == "escape") return "Esc membatalkan";           // Esc cancels
     if (name == "f11") return "F11 untuk layar penuh";        // F11 is fullscreen
     if (name == "c") return "C mengganti kamera";             // C changes the camera
+    if (name == "g") return "G untuk winch";                  // G works the winch
     const int button = PadButtonOf(name);
     if (button == 10) return "tombol ini mengganti kamera";   // camera
     if (button == 8) return "tombol Home milik sistem";       // the system's

@@ -17,7 +17,7 @@
 // action takes the slot's old key); when the slot had none and the key is the other action's
 // only key, the change is refused, so no action is ever left without a key. Keys the game
 // uses elsewhere are refused: escape (cancels a change), f11 (fullscreen), c and pad button
-// 10 (camera), pad button 8 (the pad's home button belongs to the system).
+// 10 (camera), g (the winch), pad button 8 (the pad's home button belongs to the system).
 //
 // A stored value that is no key name, a pad button in a key slot (or a key in the pad
 // slot), a reserved key, or a key stored for two actions falls back to the defaults with a

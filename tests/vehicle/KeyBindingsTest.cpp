@@ -31,7 +31,7 @@ struct BindCase {
 };
 
 const BindCase kBindCases[] = {
-    {"a free key", DriveAction::Gas, BindSlot::Key1, "g", Change::Bound, "g", DriveAction::Gas, BindSlot::Key2, "up"},
+    {"a free key", DriveAction::Gas, BindSlot::Key1, "t", Change::Bound, "t", DriveAction::Gas, BindSlot::Key2, "up"},
     {"the brake's key onto the pedal: swapped", DriveAction::Gas, BindSlot::Key1, "s", Change::Swapped, "s", DriveAction::Rem,
      BindSlot::Key1, "w"},
     {"the pedal's second key, a slot of the same control: swapped", DriveAction::Gas, BindSlot::Key1, "up", Change::Swapped,
@@ -51,6 +51,8 @@ const BindCase kBindCases[] = {
     {"f11 is the fullscreen key", DriveAction::Gas, BindSlot::Key1, "f11", Change::Refused, "w", DriveAction::Gas,
      BindSlot::Key2, "up"},
     {"c is the camera key", DriveAction::Gas, BindSlot::Key1, "c", Change::Refused, "w", DriveAction::Gas, BindSlot::Key2,
+     "up"},
+    {"g is the winch key", DriveAction::Gas, BindSlot::Key1, "g", Change::Refused, "w", DriveAction::Gas, BindSlot::Key2,
      "up"},
     {"the pad's camera button", DriveAction::Gas, BindSlot::Pad, "joystick 1 button 10", Change::Refused,
      "joystick 1 button 0", DriveAction::Gas, BindSlot::Key1, "w"},

@@ -19,6 +19,24 @@ void TerrainCollider::SetHeights(std::vector<float> heights, int resolution, flo
     ShapeChanged();
 }
 
+bool TerrainCollider::SetHeightsBlock(int x0, int z0, int w, int h, const std::vector<float>& block) {
+    const std::size_t n = resolution_ > 0 ? static_cast<std::size_t>(resolution_) : 0;
+    if (w <= 0 || h <= 0 || block.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) || heights_.size() != n * n) {
+        return false;
+    }
+    if (std::any_of(block.begin(), block.end(), [](float v) { return !std::isfinite(v); })) return false;
+    bool outside = !built_;
+    for (int z = std::max(z0, 0); z < std::min(z0 + h, resolution_); ++z) {
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, resolution_); ++x) {
+            const float v = block[static_cast<std::size_t>(z - z0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x - x0)];
+            heights_[static_cast<std::size_t>(z) * n + static_cast<std::size_t>(x)] = v;
+            outside = outside || v < shapeMin_ || v > shapeMax_;
+        }
+    }
+    if (outside) ShapeChanged();
+    return true;
+}
+
 BulletPtr<btCollisionShape> TerrainCollider::BuildShape(const Vec3& scale, bool onBody, ShapePlacement& placement) {
     const std::string& name = gameObject().name();
     if (onBody) {
@@ -47,6 +65,9 @@ BulletPtr<btCollisionShape> TerrainCollider::BuildShape(const Vec3& scale, bool 
     if (bad > 0) Log::Warning("physics: terrain of '{}' had {} non-finite heights; they read as 0 m", name, bad);
     auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     const float minH = *lo, maxH = *hi;
+    shapeMin_ = minH;
+    shapeMax_ = maxH;
+    built_ = true;
 
     auto* field = new btHeightfieldTerrainShape(resolution_, resolution_, heights_.data(), minH, maxH, 1, false);
     const float cells = static_cast<float>(resolution_ - 1);

@@ -16,6 +16,12 @@ namespace engine {
 class TerrainCollider final : public Collider {
 public:
     void SetHeights(std::vector<float> heights, int resolution, float sizeX, float sizeZ);
+    // Run-time edits: the block [x0, x0 + w) × [z0, z0 + h) of heights (row by row along +z)
+    // replaces the collider's copy there; samples off the map are skipped. Bullet reads the
+    // copy in place, so the ground changes at once; a height outside the range the shape was
+    // built for makes the shape again. False (nothing changed) for a block of the wrong size
+    // or with a non-finite height.
+    bool SetHeightsBlock(int x0, int z0, int w, int h, const std::vector<float>& block);
     const std::vector<float>& heights() const { return heights_; }
     int resolution() const { return resolution_; }
     float sizeX() const { return sizeX_; }   // metres
@@ -31,6 +37,8 @@ private:
     std::vector<float> heights_;
     int resolution_ = 0;
     float sizeX_ = 0, sizeZ_ = 0;
+    float shapeMin_ = 0, shapeMax_ = 0;   // m: the height range of the built shape
+    bool built_ = false;
 };
 
 }  // namespace engine

@@ -87,7 +87,9 @@ void Terrain::UpdateMaterial(const TerrainPatches& patches) {
     m.SetVector("_SplatTile", tiles);
     m.SetTexture("_Control", &patches.controlTexture());
     m.SetTexture("_TerrainHeights", &patches.heightTexture());
-    m.SetVector("_HeightRange", {data->minHeight(), data->maxHeight() - data->minHeight(), 0, 0});
+    // The span the height texture was encoded over: after a run-time edit the data's own
+    // range can differ from it until the patches are built again.
+    m.SetVector("_HeightRange", {patches.heightLow(), patches.heightRange(), 0, 0});
     m.SetVector("_TerrainSize", {data->sizeX(), data->sizeZ(), static_cast<float>(data->resolution()), 0});
     // World -> terrain-local rows, for the vertex shader to find each patch's first sample.
     const Mat4 toLocal = transform().worldToLocal();

@@ -100,6 +100,48 @@ bool TerrainData::CheckAlphamaps() {
     return false;
 }
 
+bool TerrainData::SetHeightsBlock(int x0, int z0, int w, int h, const std::vector<float>& block) {
+    if (!valid_ || w <= 0 || h <= 0 || block.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    if (std::any_of(block.begin(), block.end(), [](float v) { return !std::isfinite(v); })) return false;
+    const int cx0 = std::max(x0, 0), cz0 = std::max(z0, 0);
+    const int cx1 = std::min(x0 + w, resolution_) - 1, cz1 = std::min(z0 + h, resolution_) - 1;
+    if (cx0 > cx1 || cz0 > cz1) return true;
+    for (int z = cz0; z <= cz1; ++z) {
+        for (int x = cx0; x <= cx1; ++x) {
+            const float v = block[static_cast<std::size_t>(z - z0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x - x0)];
+            heights_[static_cast<std::size_t>(z) * static_cast<std::size_t>(resolution_) + static_cast<std::size_t>(x)] = v;
+            minHeight_ = std::min(minHeight_, v);
+            maxHeight_ = std::max(maxHeight_, v);
+        }
+    }
+    ++version_;
+    // A height outside what the picture encodes needs the whole picture again.
+    if (patches_ && !patches_->Update(*this, cx0, cz0, cx1, cz1)) patches_.reset();
+    return true;
+}
+
+bool TerrainData::SetAlphamapsBlock(int x0, int z0, int w, int h, const std::vector<float>& block) {
+    if (alphamapResolution_ <= 0 || w <= 0 || h <= 0 ||
+        block.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+        return false;
+    }
+    if (std::any_of(block.begin(), block.end(), [](float v) { return !std::isfinite(v) || v < 0; })) return false;
+    const int cx0 = std::max(x0, 0), cz0 = std::max(z0, 0);
+    const int cx1 = std::min(x0 + w, alphamapResolution_) - 1, cz1 = std::min(z0 + h, alphamapResolution_) - 1;
+    if (cx0 > cx1 || cz0 > cz1) return true;
+    const auto a = static_cast<std::size_t>(alphamapResolution_);
+    for (int z = cz0; z <= cz1; ++z) {
+        for (int x = cx0; x <= cx1; ++x) {
+            const std::size_t from = (static_cast<std::size_t>(z - z0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x - x0)) * 4;
+            const std::size_t to = (static_cast<std::size_t>(z) * a + static_cast<std::size_t>(x)) * 4;
+            std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(from), 4, alphamaps_.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
+    ++version_;
+    if (patches_ && !patches_->UpdateWeights(*this, cx0, cz0, cx1, cz1)) patches_.reset();
+    return true;
+}
+
 float TerrainData::GetHeight(float x, float z) const {
     if (!valid_) return 0;
     const float last = static_cast<float>(resolution_ - 1);

@@ -67,6 +67,16 @@ public:
     // weight is negative or not finite (then layer 0 covers everything).
     bool SetAlphamaps(std::vector<float> weights, int resolution);
 
+    // Run-time edits (ruts, craters): the block of samples [x0, x0 + w) × [z0, z0 + h), row
+    // by row along +z, replaces the heights there (metres) or the weights (four per texel).
+    // Samples of the block that lie off the map are skipped, so a block hanging over the edge
+    // changes only its part on the map. Refused (false, nothing changed) when the block's size
+    // is wrong or a value is not finite (or a weight negative). The drawing caches update that
+    // part only; minHeight and maxHeight widen to take the new heights, they never narrow.
+    // Nothing is written anywhere else: the edit lives as long as this component.
+    bool SetHeightsBlock(int x0, int z0, int w, int h, const std::vector<float>& block);
+    bool SetAlphamapsBlock(int x0, int z0, int w, int h, const std::vector<float>& block);
+
     // Height (m) at terrain-local x, z (metres), bilinear between the four nearest samples;
     // points off the map read the nearest edge. 0 without heights.
     float GetHeight(float x, float z) const;

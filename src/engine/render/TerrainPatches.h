@@ -33,6 +33,17 @@ public:
     explicit TerrainPatches(const TerrainData& data);
     ~TerrainPatches();
 
+    // After the data's samples in [x0, x1] × [z0, z1] changed (heights or weights), brings the
+    // textures, the bounds and errors of the patches there and the skirts around them up to
+    // date. False when a height falls outside the range the texture encodes: the caller
+    // builds the patches anew.
+    bool Update(const TerrainData& data, int x0, int z0, int x1, int z1);
+    bool UpdateWeights(const TerrainData& data, int x0, int z0, int x1, int z1);
+
+    // The heights the texture's 16 bits span (m): lowest, and highest minus lowest.
+    float heightLow() const { return low_; }
+    float heightRange() const { return range_; }
+
     struct Patch {
         Bounds bounds;                     // terrain-local, metres, skirt included
         float skirtDepth = 0;              // metres the skirt hangs below the patch's edge
@@ -54,7 +65,15 @@ public:
     const Run& run(int level) const;
 
 private:
+    void EncodeHeights(const TerrainData& data, int x0, int z0, int x1, int z1);
+    void EncodeWeights(const TerrainData& data, int x0, int z0, int x1, int z1);
+    void MeasurePatch(const TerrainData& data, int px, int pz);
+    void HangSkirt(int px, int pz);
+
     int quads_ = 1, perSide_ = 1, levels_ = 1;
+    float cellX_ = 1, cellZ_ = 1;
+    float low_ = 0, range_ = 0;
+    std::vector<float> surfaceLow_;   // per patch: its lowest sample (m), skirt left out
     std::vector<Patch> patches_;
     std::unique_ptr<Texture> heightTexture_, controlTexture_;
 };
