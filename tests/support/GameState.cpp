@@ -19,6 +19,7 @@
 #include "vehicle/Setir.h"
 #include "vehicle/SndPlayer.h"
 #include "vehicle/VehicleLamp.h"
+#include "ambience/FlagAnimatedMesh.h"
 
 float& SetirTestAccess::angle() { return Setir::wheelAngle; }
 
@@ -58,6 +59,7 @@ void ResetGameState() {
     engine::AudioMix::Reset();
     engine::Screen::SetFullScreenListener({});
     engine::Screen::NoteFullScreen(false);
+    FlagAnimatedMesh::updateSeed = 0;   // the flags' shared start offset
 }
 
 }  // namespace test
