@@ -104,7 +104,8 @@ engine::TextPlate& Label(GameObject& parent, const std::string& name, Vec3 local
     auto& plate = Child(parent, name, local, heading).AddComponent<engine::TextPlate>();
     plate.lineHeight = lineHeight;
     plate.maxWidth = maxWidth;
-    plate.pixelHeight = 96;
+    plate.pixelHeight = 128;
+    plate.bold = true;
     plate.text = text;
     return plate;
 }
@@ -178,12 +179,12 @@ void CitySign(Kit& kit, GameObject& root, int tile, const std::string& name, Vec
 
     auto& manager = sign.AddComponent<SignManager>();
     constexpr float kFace = 0.08f;
-    Label(sign, "Salam", {0, 3.55f, -kFace}, 0, 0.3f, 4.0f, "Selamat Datang di");
+    Label(sign, "Salam", {0, 3.55f, -kFace}, 0, 0.34f, 4.0f, "Selamat Datang di");
     manager.textCurrent = &Label(sign, "Kota", {0, 2.85f, -kFace}, 0, 0.75f, 4.0f);
     // The world's closed ends have no neighbour to name.
     const bool neighbour = west ? tile > 1 : tile < kTiles;
     if (neighbour) {
-        Label(sign, "Menuju", {0, 3.55f, kFace}, 180, 0.3f, 4.0f, "Menuju");
+        Label(sign, "Menuju", {0, 3.55f, kFace}, 180, 0.34f, 4.0f, "Menuju");
         engine::TextPlate& other = Label(sign, west ? "Kota Sebelum" : "Kota Berikut", {0, 2.85f, kFace}, 180, 0.75f, 4.0f);
         (west ? manager.textBefore : manager.textNext) = &other;
     }

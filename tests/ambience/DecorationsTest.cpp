@@ -97,23 +97,35 @@ TEST(SignManager, NamesStoredByTheMenuWin) {
     EXPECT_EQ(s.next->text, "Surabaya");
 }
 
-TEST(TextPlate, LaysTheLineOutCentredAndShrinksItToTheWidth) {
+TEST(TextPlate, DrawsTheLineCentredAndShrinksItToTheWidth) {
     test::World world;
     auto& plate = world.Add<engine::TextPlate>("Plate");
     plate.text = "Probolinggo";
     plate.lineHeight = 0.5f;
     world.RunFrames(1);
     ASSERT_NE(plate.mesh(), nullptr);
-    EXPECT_EQ(plate.mesh()->positions.size(), 11u * 4);
     const engine::Bounds& b = plate.mesh()->bounds();
-    EXPECT_NEAR(b.center.x, 0.0f, 0.1f);
+    EXPECT_NEAR(b.center.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(b.center.y, 0.0f, 1e-3f);
     EXPECT_GT(plate.width(), 2.0f);
-    EXPECT_EQ(plate.GetComponent<engine::MeshRenderer>()->mesh, plate.mesh());
+    auto* renderer = plate.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->mesh, plate.mesh());
+    // The letters are in the plate's picture: some of it covered, most of its edge clear.
+    const engine::Texture* picture = renderer->sharedMaterial()->mainTexture();
+    ASSERT_NE(picture, nullptr);
+    int covered = 0;
+    for (int y = 0; y < picture->height(); ++y) {
+        for (int x = 0; x < picture->width(); ++x) covered += picture->GetPixel(x, y).a > 0.5f;
+    }
+    EXPECT_GT(covered, picture->width() * picture->height() / 20);
+    EXPECT_LT(picture->GetPixel(0, 0).a, 0.01f);
+
     plate.maxWidth = 1.5f;
     plate.SetText("Probolinggo");
     EXPECT_NEAR(plate.width(), 1.5f, 1e-4f);
     plate.SetText("");
-    EXPECT_TRUE(plate.mesh()->positions.empty());
+    EXPECT_EQ(renderer->mesh, nullptr);
 }
 
 TEST(SnapTree, SetsTheObjectOnTheGroundBelowIgnoringItsOwnCollider) {
