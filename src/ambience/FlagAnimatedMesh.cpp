@@ -1,6 +1,7 @@
 #include "ambience/FlagAnimatedMesh.h"
 
 #include "ambience/DecorRandom.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +14,7 @@ float FlagAnimatedMesh::updateSeed = 0.0f;
 
 void FlagAnimatedMesh::Reflect(engine::Reflector<FlagAnimatedMesh>& r) {
     r.field("meshContainerFBX", &FlagAnimatedMesh::meshContainerFBX);
+    r.field("meshCache", &FlagAnimatedMesh::meshCache);
     r.field("meshCached", &FlagAnimatedMesh::meshCached);
     r.field("meshCacheCount", &FlagAnimatedMesh::meshCacheCount);
     r.field("meshFilter", &FlagAnimatedMesh::meshFilter);
