@@ -9,6 +9,7 @@
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
 #include "content/tiles/TileBorders.h"
+#include "content/tiles/TileDecor.h"
 #include "content/tiles/TileDressing.h"
 #include "content/tiles/TileEdges.h"
 #include "content/tiles/TileGround.h"
@@ -103,6 +104,8 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         return false;
     }
     roots.push_back(gps);
+    BuildDecorations(assets, tile, map, ground, roots);
+    if (engine::GameObject* lenses = MarkStreetLamps(assets, tile, roots)) roots.push_back(lenses);
     // Last of the roots: an unloading tile loses its aprons and walls first.
     engine::GameObject* borders = nullptr;
     const bool closed = BuildBorders(assets, props, map, ground, borders, error);
@@ -113,7 +116,6 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         return false;
     }
 
-    if (engine::GameObject* lenses = MarkStreetLamps(assets, tile, roots)) roots.push_back(lenses);
     std::vector<const engine::GameObject*> written(roots.begin(), roots.end());
     const bool ok = assets.ok() && engine::SceneWriter::Write(scenes / (name + ".scene.json"), written);
     engine::Log::Info("{}: {} buildings, {} trees, {} flattened rectangles", name, dressing.buildingCount(), dressing.treeCount(),

@@ -6,6 +6,7 @@
 // intercity bus 11.5 m.
 #include "content/traffic/TrafficCars.h"
 
+#include "ambience/RandomTextureAI.h"
 #include "content/common/Assets.h"
 #include "content/common/MeshKit.h"
 #include "engine/physics/BoxCollider.h"
@@ -649,6 +650,8 @@ engine::GameObject& BuildCar(Assets& assets, const CarModel& c) {
     box.setCenter({0, clearance + (c.height - clearance) * 0.5f, -0.05f});
     car.AddComponent<engine::RigidBody>().setMass(c.mass);
     Part("Body", car.transform(), bodyMesh, {paint, assets.VertexLit()});
+    // Each car of the model in a livery of its own; the taxi keeps its fleet's colours.
+    if (c.style != BodyStyle::Taxi) car.AddComponent<RandomTextureAI>().vehicleMaterial = paint;
 
     // Wheels: one mesh per side (the rim faces out); twin tyres on the rear of the slow set.
     engine::Mesh* frontRight = assets.Mesh(meshes + "/WheelRight", WheelMesh(name + "-WheelRight", l.meshRadius, c.tyreWidth, false, 1));

@@ -21,6 +21,7 @@
 #include "vehicle/Setir.h"
 #include "vehicle/SndPlayer.h"
 #include "vehicle/VehicleLamp.h"
+#include "ambience/FlagAnimatedMesh.h"
 
 float& SetirTestAccess::angle() { return Setir::wheelAngle; }
 
@@ -62,6 +63,7 @@ void ResetGameState() {
     engine::Screen::NoteFullScreen(false);
     BrowserSettings::Reset();   // the file dialog's filters and links set by the last scene
     DayNightCycle::instance = nullptr;
+    FlagAnimatedMesh::updateSeed = 0;   // the flags' shared start offset
 }
 
 }  // namespace test
