@@ -14,6 +14,7 @@
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
+#include "trips/VehicleAhead.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
@@ -58,6 +59,7 @@ void ResetGameState() {
     engine::AudioMix::Reset();
     engine::Screen::SetFullScreenListener({});
     engine::Screen::NoteFullScreen(false);
+    VehicleAhead::Forget();   // the vehicles walkers give way to, from the last world
 }
 
 }  // namespace test

@@ -122,6 +122,23 @@ void AnimationController::CrossFade(const std::string& name, float fraction, int
     }
 }
 
+void AnimationController::CrossFade(const std::string& name, float fraction, int layerIndex, float normalizedTime) {
+    const int state = FindState(name);
+    if (state < 0) return;
+    Layer* layer = LayerAt(layerIndex);
+    if (!layer) return;
+    const AnimationClip& clip = states[static_cast<std::size_t>(state)];
+    const float at = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+    double seconds = static_cast<double>(at) * clip.length;
+    if (!clip.loop) seconds = std::clamp(seconds, 0.0, static_cast<double>(clip.length));
+    const double fadeSeconds = std::isfinite(fraction) ? static_cast<double>(fraction) * clip.length : 0.0;
+    Start(*layer, state, seconds);
+    if (fadeSeconds > 0.0) {
+        layer->fadeSeconds = fadeSeconds;
+        layer->captureDue = true;
+    }
+}
+
 const std::string& AnimationController::currentStateName(int layer) const {
     static const std::string kNone;
     const Layer* l = LayerAt(layer);

@@ -52,6 +52,9 @@ public:
     // now over `fraction` × the new state's length (seconds of state time). Nothing happens
     // when it is already playing; a fraction of 0 or less is a plain Play.
     void CrossFade(const std::string& name, float fraction, int layer = 0);
+    // The same blend into the state started at `normalizedTime` × its length, also when it
+    // is already playing there (it blends from where it is to the new point).
+    void CrossFade(const std::string& name, float fraction, int layer, float normalizedTime);
 
     // The layer's state ("" when none). During a cross-fade it is the state faded to.
     const std::string& currentStateName(int layer = 0) const;
