@@ -8,6 +8,7 @@
 #include "content/navigation/TileGraph.h"
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
+#include "content/tiles/TileAmbience.h"
 #include "content/tiles/TileBorders.h"
 #include "content/tiles/TileDressing.h"
 #include "content/tiles/TileEdges.h"
@@ -100,6 +101,7 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
         return false;
     }
     roots.push_back(gps);
+    roots.push_back(&BuildAmbience(assets, tile, map, ground));
     // Last of the roots: an unloading tile loses its aprons and walls first.
     engine::GameObject* borders = nullptr;
     const bool closed = BuildBorders(assets, props, map, ground, borders, error);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -23,14 +24,20 @@ constexpr Vec3 kFallbackHalf{1.0f, 1.0f, 2.4f};
 
 struct Vehicle {
     engine::GameObject* object = nullptr;
-    Vec3 centre{0};   // of the box, in the vehicle's frame
+    Vec3 centre{0};   // of the box, in the vehicle's frame (metres: vehicles are not scaled)
     Vec3 half{0};
     float reach = 0;  // from the vehicle's origin to the box's farthest corner
+    // Where it is this frame; `here` false while it is gone or back in the pool.
+    bool here = false;
+    Vec3 position{0};
+    engine::Quat toLocal{1, 0, 0, 0};
 };
 
 struct State {
     std::vector<Vehicle> vehicles;
     double lookedUp = -1;   // game time of the last look-up; < 0: never
+    std::uint64_t placedFrame = 0;
+    bool placed = false;
 };
 
 State& Cache() {
@@ -40,6 +47,8 @@ State& Cache() {
 
 Vehicle Measure(engine::GameObject& o) {
     const engine::Transform& t = o.transform();
+    const engine::Quat toLocal = glm::inverse(t.rotation());
+    const Vec3 origin = t.position();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (engine::Collider* c : o.GetComponentsInChildren<engine::Collider>()) {
         if (c->isTrigger() || !c->isActiveAndEnabled()) continue;
@@ -48,7 +57,7 @@ Vehicle Measure(engine::GameObject& o) {
         const Vec3 bmin = b.min(), bmax = b.max();
         for (int k = 0; k < 8; ++k) {
             const Vec3 corner{(k & 1) ? bmax.x : bmin.x, (k & 2) ? bmax.y : bmin.y, (k & 4) ? bmax.z : bmin.z};
-            const Vec3 local = t.InverseTransformPoint(corner);
+            const Vec3 local = toLocal * (corner - origin);
             lo = glm::min(lo, local);
             hi = glm::max(hi, local);
         }
@@ -72,6 +81,22 @@ void LookUp(State& s) {
         for (engine::GameObject* o : engine::FindAllWithTag(tag)) s.vehicles.push_back(Measure(*o));
     }
     s.lookedUp = engine::Time::time();
+    s.placed = false;
+}
+
+// Once a frame: where each vehicle stands, for every walker's question after it.
+void Place(State& s) {
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (s.placed && s.placedFrame == frame) return;
+    for (Vehicle& v : s.vehicles) {
+        v.here = engine::Object::IsAlive(v.object) && v.object->activeInHierarchy();
+        if (!v.here) continue;
+        const engine::Transform& t = v.object->transform();
+        v.position = t.position();
+        v.toLocal = glm::inverse(t.rotation());
+    }
+    s.placed = true;
+    s.placedFrame = frame;
 }
 
 // True when the segment from `a` to `a + d` meets the box (the slab test).
@@ -97,20 +122,19 @@ bool VehicleAhead::Blocks(const Vec3& feet, const Vec3& heading, float reach, fl
     State& s = Cache();
     const double now = engine::Time::time();
     if (s.lookedUp < 0 || now < s.lookedUp || now - s.lookedUp >= kLookupSeconds) LookUp(s);
+    Place(s);
     const Vec3 end = feet + heading * reach;
     const Vec3 mid = (feet + end) * 0.5f;
     for (const Vehicle& v : s.vehicles) {
-        if (!engine::Object::IsAlive(v.object) || !v.object->activeInHierarchy()) continue;
-        const engine::Transform& t = v.object->transform();
+        if (!v.here) continue;
         // Far off: the segment's midpoint is further from the vehicle than both can reach.
-        const Vec3 origin = t.position();
         const float near = v.reach + reach * 0.5f + radius + kBodyHeight;
-        const Vec3 gap = origin - mid;
+        const Vec3 gap = v.position - mid;
         if (glm::dot(gap, gap) > near * near) continue;
         // In the vehicle's frame: its box widened by the walker's radius, and from the feet
         // up to the head.
-        const Vec3 a = t.InverseTransformPoint(feet);
-        const Vec3 b = t.InverseTransformPoint(end);
+        const Vec3 a = v.toLocal * (feet - v.position);
+        const Vec3 b = v.toLocal * (end - v.position);
         const Vec3 lo = v.centre - v.half - Vec3(radius, kBodyHeight, radius);
         const Vec3 hi = v.centre + v.half + Vec3(radius, 0.0f, radius);
         if (SegmentHitsBox(a, b - a, lo, hi)) return true;
@@ -122,4 +146,5 @@ void VehicleAhead::Forget() {
     State& s = Cache();
     s.vehicles.clear();
     s.lookedUp = -1;
+    s.placed = false;
 }
