@@ -182,12 +182,13 @@ void Builder::Animals() {
             if (!level) continue;
             ++fields;
             const std::uint32_t h = Seed(col, static_cast<std::uint32_t>(side + 40));
-            // Between the road and the field: a cow or two and a few goats, grazing.
+            // Between the road and the field: a cow, and goats with now and then another cow,
+            // grazing.
             const float nearEdge = side > 0 ? r.z0 : r.z1;
-            const int grazers = 1 + static_cast<int>(h % 3);
+            const int grazers = 2 + static_cast<int>(h % 3);
             for (int k = 0; k < grazers; ++k) {
                 const std::uint32_t g = Hash(h, static_cast<std::uint32_t>(k), 50);
-                const bool cow = k == 0 || (g & 4u) != 0;
+                const bool cow = k == 0 || (g & 3u) == 0;
                 const figures::AnimalLook& look = cow ? *cows[g % cows.size()] : *goats[g % goats.size()];
                 const float x = RandomRange(r.x0 + 3, r.x1 - 3, g, 1);
                 const float z = nearEdge - static_cast<float>(side) * RandomRange(2.5f, std::max(3.0f, gap * 0.5f), g, 2);
