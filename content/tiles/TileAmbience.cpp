@@ -8,6 +8,7 @@
 #include "content/tiles/TileGround.h"
 #include "content/tiles/TileLayout.h"
 #include "content/tiles/TilePlan.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "trips/WaypointMover.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,26 @@ struct Builder {
     const TileGround& ground;
     GameObject& root;
     int ways = 0;
+    // One list of animation states per look, on an inactive object under "Gerak"; every
+    // walker of the look plays it instead of carrying its own copy.
+    GameObject* motions = nullptr;
+    std::map<std::string, engine::AnimationController*> shared;
+
+    void Share(GameObject& walker, const std::string& key) {
+        auto* anim = walker.GetComponent<engine::AnimationController>();
+        auto [it, fresh] = shared.try_emplace(key, nullptr);
+        if (fresh) {
+            if (!motions) {
+                motions = &GameObject::Create("Gerak", &root.transform());
+                motions->SetActive(false);
+            }
+            auto& owner = GameObject::Create(key, &motions->transform()).AddComponent<engine::AnimationController>();
+            owner.states = std::move(anim->states);
+            it->second = &owner;
+        }
+        anim->states.clear();
+        anim->statesFrom = it->second;
+    }
 
     std::uint32_t Seed(std::uint32_t a, std::uint32_t b = 0) const { return Hash(static_cast<std::uint32_t>(tile) * 977u + 31u, a, b); }
 
@@ -99,6 +121,7 @@ void Builder::Pedestrians() {
                 const float pace = RandomRange(1.05f, 1.45f, h, 4);
                 GameObject& walker = figures::BuildPedestrian(assets, look, figures::MakeMeshes(assets, look),
                                                               "Pejalan " + std::to_string(++n), &root.transform(), pace);
+                Share(walker, "Pejalan " + look.name);
                 const float a = west + (east - west) * RandomRange(0.0f, 0.3f, h, 5);
                 const float b = east - (east - west) * RandomRange(0.0f, 0.3f, h, 6);
                 const Vec3 pa{a, RoadSurfaceY(tile, a) + kPavementY, c.y + across};
@@ -142,6 +165,7 @@ void Builder::Cyclists() {
             const figures::FigureLook& look = looks[(h >> 4) % looks.size()];
             if (look.longSkirt) continue;   // no one rides in an ankle-length skirt here
             GameObject& cyclist = figures::BuildCyclist(assets, look, "Pesepeda " + std::to_string(++n), &root.transform());
+            Share(cyclist, "Pesepeda " + look.name);
             const float t = Random01(h, 2);
             cyclist.transform().setPosition(a + (b - a) * t);
             const bool eastward = side > 0;
@@ -194,6 +218,7 @@ void Builder::Animals() {
                 const float z = nearEdge - static_cast<float>(side) * RandomRange(2.5f, std::max(3.0f, gap * 0.5f), g, 2);
                 if (ground.OnRoad(x, z) || ground.RoadDistance(x, z) < 4.0f) continue;
                 GameObject& animal = figures::BuildGrazer(assets, look, (cow ? "Sapi " : "Kambing ") + std::to_string(++n), &root.transform());
+                Share(animal, "Ternak " + look.name);
                 animal.transform().setPosition({x, ground.Height(x, z), z});
                 animal.transform().setRotation(engine::Euler(0, Random01(g, 3) * 360.0f, 0));
             }
@@ -203,6 +228,7 @@ void Builder::Animals() {
                 const float z = nearEdge + static_cast<float>(side) * 0.3f;
                 const Vec3 a{r.x0 + 2.0f, y, z}, b{r.x1 - 2.0f, y, z};
                 GameObject& cow = figures::BuildWalkingCow(assets, look, "Sapi " + std::to_string(++n), &root.transform(), 0.7f);
+                Share(cow, "Ternak " + look.name);
                 cow.transform().setPosition(a + (b - a) * Random01(h, 9));
                 cow.transform().setRotation(engine::Euler(0, 90, 0));
                 Way(cow, {a, b}, 1);
@@ -215,7 +241,7 @@ void Builder::Animals() {
 
 GameObject& BuildAmbience(Assets& assets, int tile, const RoadMap& map, const TileGround& ground) {
     GameObject& root = GameObject::Create("Ambience");
-    Builder b{assets, tile, map, ground, root};
+    Builder b{assets, tile, map, ground, root, 0, nullptr, {}};
     b.Pedestrians();
     b.Cyclists();
     b.Animals();

@@ -2,7 +2,8 @@
 // road's shoulders out in the country, and cattle and goats by the rice fields, grazing or
 // led along the field's edge. Everything hangs under one root "Ambience" at the world
 // origin (positions are world positions); the ways they walk are its children "Jalan …",
-// points the walkers' followers go round.
+// points the walkers' followers go round. The animation states are kept once per look under
+// the inactive child "Gerak" and played by every walker of that look.
 //
 //   roots.push_back(&BuildAmbience(assets, tile, map, ground));   // once the ground is final
 #pragma once

@@ -8,6 +8,7 @@
 #include "content/common/Assets.h"
 #include "content/common/WorldPlan.h"
 #include "content/tiles/Tiles.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/app/Paths.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -70,12 +71,19 @@ TEST(TileAmbience, PeopleOnThePavementsCyclistsOnTheShouldersAnimalsOffTheRoad) 
     int people = 0, cyclists = 0, grazers = 0, cows = 0;
     for (engine::Transform* c : ambience->transform().children()) {
         GameObject& o = c->gameObject();
-        if (o.name().rfind("Jalan ", 0) == 0) continue;
+        if (o.name().rfind("Jalan ", 0) == 0 || o.name() == "Gerak") continue;
         SCOPED_TRACE(o.name());
         const Vec3 at = o.transform().position();
         float groundY = 0;
         const std::optional<bool> road = RoadUnder(at, groundY);
         ASSERT_TRUE(road.has_value()) << "nothing under it";
+        // Its states are its look's, shared: no copy of its own.
+        auto* anim = o.GetComponent<engine::AnimationController>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_TRUE(anim->states.empty());
+        ASSERT_NE(anim->statesFrom, nullptr);
+        EXPECT_FALSE(anim->statesFrom->gameObject().activeInHierarchy());
+        EXPECT_FALSE(anim->clips().empty());
         auto* mover = o.GetComponent<WaypointMover>();
         if (mover) {
             EXPECT_TRUE(mover->tungguKendaraan);
@@ -117,6 +125,11 @@ TEST(TileAmbience, PeopleOnThePavementsCyclistsOnTheShouldersAnimalsOffTheRoad) 
         if (auto* mover = c->gameObject().GetComponent<WaypointMover>()) {
             ++walkers;
             moving += mover->inMove() ? 1 : 0;
+            // Playing their look's shared states: walking, riding, or standing.
+            const std::string& playing = c->gameObject().GetComponent<engine::AnimationController>()->currentStateName();
+            if (mover->inMove()) {
+                EXPECT_TRUE(playing == "walk" || playing == "Take 001") << c->gameObject().name() << ": " << playing;
+            }
         }
     }
     EXPECT_GT(moving, walkers * 3 / 4);

@@ -30,6 +30,9 @@ public:
     // Each clip is a state, known by its name. Read when first used: add states before the
     // first Play (appending later is noticed, editing one already played is not).
     std::vector<AnimationClip> states;
+    // Plays that controller's `states` instead of its own (a crowd of one look shares one
+    // list; the owner may sit on an inactive object). Null, gone or itself: its own.
+    AnimationController* statesFrom = nullptr;
     // Started on layer 0 when the controller starts, unless something was played before.
     // "" starts with no state.
     std::string defaultState;
@@ -66,6 +69,8 @@ public:
     // 0 when the layer has no state.
     float normalizedTime(int layer = 0) const;
     bool isFading(int layer = 0) const;
+    // The states it plays: its own, or those of `statesFrom`.
+    const std::vector<AnimationClip>& clips() const;
 
 protected:
     void OnStart() override;
