@@ -51,10 +51,14 @@ struct Builder {
         auto [it, fresh] = shared.try_emplace(key, nullptr);
         if (fresh) {
             if (!motions) {
+                // In the middle of the tile, like everything the tile holds.
                 motions = &GameObject::Create("Gerak", &root.transform());
+                motions->transform().setPosition({TileWestX(tile) + kTileSize * 0.5f, 0, 0});
                 motions->SetActive(false);
             }
-            auto& owner = GameObject::Create(key, &motions->transform()).AddComponent<engine::AnimationController>();
+            GameObject& shelf = GameObject::Create(key, &motions->transform());
+            shelf.transform().setLocalPosition({0, 0, 0});
+            auto& owner = shelf.AddComponent<engine::AnimationController>();
             owner.states = std::move(anim->states);
             it->second = &owner;
         }
