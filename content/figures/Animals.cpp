@@ -223,7 +223,7 @@ std::vector<engine::AnimationClip> States(const AnimalLook& a) {
     return states;
 }
 
-engine::GameObject& Part(const std::string& name, engine::Transform& parent, engine::Mesh* mesh, engine::Material* material, Vec3 at) {
+engine::GameObject& Piece(const std::string& name, engine::Transform& parent, engine::Mesh* mesh, engine::Material* material, Vec3 at) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent);
     o.transform().setLocalPosition(at);
     auto& r = o.AddComponent<engine::MeshRenderer>();
@@ -256,15 +256,15 @@ engine::GameObject& BuildAnimal(Assets& assets, const AnimalLook& a, const std::
     engine::Material* paint = assets.VertexLit();
     engine::GameObject& root = engine::GameObject::Create(name, parent);
     engine::GameObject& rig = engine::GameObject::Create("Tubuh", &root.transform());
-    Part("Badan", rig.transform(), m.body, paint, {0, 0, 0});
+    Piece("Badan", rig.transform(), m.body, paint, {0, 0, 0});
     const float y = BarrelY(a), half = a.length * 0.5f;
-    Part("Leher", rig.transform(), m.neck, paint, {0, y + a.depth * 0.3f, half + a.depth * 0.05f});
-    Part("Ekor", rig.transform(), m.tail, paint, {0, y + a.depth * 0.35f, -half - a.depth * 0.15f});
+    Piece("Leher", rig.transform(), m.neck, paint, {0, y + a.depth * 0.3f, half + a.depth * 0.05f});
+    Piece("Ekor", rig.transform(), m.tail, paint, {0, y + a.depth * 0.35f, -half - a.depth * 0.15f});
     const float legX = a.width * 0.32f, legZ = half - a.depth * 0.2f;
-    Part("KakiDepanKiri", rig.transform(), m.leg, paint, {-legX, y, legZ});
-    Part("KakiDepanKanan", rig.transform(), m.leg, paint, {legX, y, legZ});
-    Part("KakiBelakangKiri", rig.transform(), m.leg, paint, {-legX, y, -legZ});
-    Part("KakiBelakangKanan", rig.transform(), m.leg, paint, {legX, y, -legZ});
+    Piece("KakiDepanKiri", rig.transform(), m.leg, paint, {-legX, y, legZ});
+    Piece("KakiDepanKanan", rig.transform(), m.leg, paint, {legX, y, legZ});
+    Piece("KakiBelakangKiri", rig.transform(), m.leg, paint, {-legX, y, -legZ});
+    Piece("KakiBelakangKanan", rig.transform(), m.leg, paint, {legX, y, -legZ});
     auto& animator = root.AddComponent<engine::AnimationController>();
     animator.states = States(a);
     animator.defaultState = "idle";
