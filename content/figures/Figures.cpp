@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "ambience/CharacterWalk.h"
 #include "trips/PenumpangMover.h"
 #include "trips/WaypointMover.h"
 
@@ -246,11 +247,11 @@ FigureMeshes MakeMeshes(Assets& assets, const FigureLook& look) {
     return m;
 }
 
-engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, const std::string& name,
-                                engine::Transform* parent) {
+namespace {
+
+// The rig "Tubuh" under the figure's root: body, arms, thighs and shins.
+void Body(const FigureLook& look, const FigureMeshes& meshes, engine::Material* paint, engine::GameObject& root) {
     const float H = look.height;
-    engine::Material* paint = assets.VertexLit();
-    engine::GameObject& root = engine::GameObject::Create(name, parent);
     engine::GameObject& rig = engine::GameObject::Create("Tubuh", &root.transform());
     Limb("Badan", rig.transform(), meshes.body, paint, {0, 0, 0});
     for (float side : {-1.0f, 1.0f}) {
@@ -259,10 +260,27 @@ engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const Fi
         engine::GameObject& thigh = Limb(left ? "KakiKiri" : "KakiKanan", rig.transform(), meshes.thigh, paint, {side * 0.05f * H, kHip * H, 0});
         Limb(left ? "LututKiri" : "LututKanan", thigh.transform(), meshes.shin, paint, {0, -kThigh * H, 0});
     }
+}
+
+// The jointed body and its animator, nothing else.
+engine::GameObject& BuildRig(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, const std::string& name,
+                             engine::Transform* parent, const std::string& idleName) {
+    engine::Material* paint = assets.VertexLit();
+    engine::GameObject& root = engine::GameObject::Create(name, parent);
+    Body(look, meshes, paint, root);
 
     auto& animator = root.AddComponent<engine::AnimationController>();
-    animator.states = States(H);
-    animator.defaultState = "idle";
+    animator.states = States(look.height);
+    animator.states.front().name = idleName;
+    animator.defaultState = idleName;
+    return root;
+}
+
+}  // namespace
+
+engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, const std::string& name,
+                                engine::Transform* parent) {
+    engine::GameObject& root = BuildRig(assets, look, meshes, name, parent, "idle");
     // The figure's voice (a greeting, a thank-you) plays here; silent until given a clip.
     auto& voice = root.AddComponent<engine::SoundSource>();
     voice.playOnEnable = false;
@@ -276,6 +294,32 @@ engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const Fi
     walker.setEnabled(false);
     root.AddComponent<PenumpangMover>();
     return root;
+}
+
+engine::GameObject& BuildPedestrian(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, const std::string& name,
+                                    engine::Transform* parent, float pace) {
+    engine::GameObject& root = BuildRig(assets, look, meshes, name, parent, "idle1");
+    auto& walker = root.AddComponent<WaypointMover>();
+    walker.speed = pace;
+    walker.turnSpeed = 180;
+    walker.loop = true;
+    walker.tungguKendaraan = true;
+    // The stride follows the pace (the walk's one stride a second is the 1.4 m/s pace).
+    root.GetComponent<engine::AnimationController>()->speed = pace / kWalkSpeed;
+    root.AddComponent<CharacterWalk>();
+    return root;
+}
+
+engine::GameObject& BuildPosedRider(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, engine::Transform& parent) {
+    engine::Material* paint = assets.VertexLit();
+    engine::GameObject& root = engine::GameObject::Create("Pengendara", &parent);
+    Body(look, meshes, paint, root);
+    return root;
+}
+
+FigureJoints Joints(const FigureLook& look) {
+    const float H = look.height;
+    return {kHip * H, kThigh * H, kKnee * H, (kShoulder - 0.02f) * H, 0.4f * H, ForwardSign()};
 }
 
 engine::GameObject& WaitingGroup(Assets& assets, engine::Transform& parent, const std::vector<FigurePlace>& places,

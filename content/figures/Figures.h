@@ -59,6 +59,25 @@ FigureMeshes MakeMeshes(Assets& assets, const FigureLook& look);
 engine::GameObject& BuildFigure(Assets& assets, const FigureLook& look, const FigureMeshes& meshes,
                                 const std::string& name, engine::Transform* parent);
 
+// A passer-by on the pavement: the same figure with "idle1" for its standing state, walking
+// its own way round and round at `pace` m/s (points added by the caller), waiting while a
+// vehicle stands in its way.
+engine::GameObject& BuildPedestrian(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, const std::string& name,
+                                    engine::Transform* parent, float pace);
+
+// The figure's jointed body alone ("Pengendara" under `parent`, no animator): a rider posed
+// by its vehicle's clips, which key "Pengendara/Tubuh/…".
+engine::GameObject& BuildPosedRider(Assets& assets, const FigureLook& look, const FigureMeshes& meshes, engine::Transform& parent);
+
+// Where a look's joints are, for posing it: heights above the soles (m) and the sign that
+// swings a hanging limb forward (+z) by a positive angle about x.
+struct FigureJoints {
+    float hip, thigh, shin;   // hip height; thigh (hip to knee) and shin (knee to sole) lengths
+    float shoulder, arm;      // shoulder pivot height; shoulder to hand
+    float forward;            // +1 or −1
+};
+FigureJoints Joints(const FigureLook& look);
+
 // Where one waiting passenger stands in its group: local to the group's parent, turned
 // `heading` degrees about y from facing +z.
 struct FigurePlace {

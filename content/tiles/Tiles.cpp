@@ -8,6 +8,7 @@
 #include "content/navigation/TileGraph.h"
 #include "content/props/Props.h"
 #include "content/roads/RoadMap.h"
+#include "content/tiles/TileAmbience.h"
 #include "content/tiles/TileBorders.h"
 #include "content/tiles/TileDecor.h"
 #include "content/tiles/TileDressing.h"
@@ -106,6 +107,7 @@ bool WriteTile(Assets& assets, int tile, const std::filesystem::path& scenes, co
     roots.push_back(gps);
     BuildDecorations(assets, tile, map, ground, roots);
     if (engine::GameObject* lenses = MarkStreetLamps(assets, tile, roots)) roots.push_back(lenses);
+    roots.push_back(&BuildAmbience(assets, tile, map, ground));
     // Last of the roots: an unloading tile loses its aprons and walls first.
     engine::GameObject* borders = nullptr;
     const bool closed = BuildBorders(assets, props, map, ground, borders, error);

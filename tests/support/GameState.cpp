@@ -16,6 +16,7 @@
 #include "navigation/Graphway.h"
 #include "navigation/GPSGenerator.h"
 #include "tools/GridBox.h"
+#include "trips/VehicleAhead.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/GameInput.h"
 #include "vehicle/Setir.h"
@@ -64,6 +65,7 @@ void ResetGameState() {
     BrowserSettings::Reset();   // the file dialog's filters and links set by the last scene
     DayNightCycle::instance = nullptr;
     FlagAnimatedMesh::updateSeed = 0;   // the flags' shared start offset
+    VehicleAhead::Forget();   // the vehicles walkers give way to, from the last world
 }
 
 }  // namespace test

@@ -74,6 +74,14 @@ Quat SampleRotationKeys(const std::vector<Keyframe>& keys, float seconds, const 
     return Slerp(Euler(keys[s.from].value), Euler(keys[s.to].value), s.t);
 }
 
+Quat SampleRotationKeys(const std::vector<Keyframe>& keys, const std::vector<Quat>& turned, float seconds, const Quat& fallback) {
+    if (turned.size() != keys.size()) return SampleRotationKeys(keys, seconds, fallback);
+    if (keys.empty()) return fallback;
+    const Span s = FindSpan(keys, seconds);
+    if (s.from == s.to) return turned[s.from];
+    return Slerp(turned[s.from], turned[s.to], s.t);
+}
+
 float ClipTime(const AnimationClip& clip, double seconds) {
     const double length = clip.length;
     if (!(length > 0.0)) return 0.0f;

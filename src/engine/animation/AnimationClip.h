@@ -62,6 +62,9 @@ struct AnimationClip {
 Vec3 SampleKeys(const std::vector<Keyframe>& keys, float seconds, const Vec3& fallback);
 // Rotation of a rotation key list at `seconds`: Slerp between neighbouring keys.
 Quat SampleRotationKeys(const std::vector<Keyframe>& keys, float seconds, const Quat& fallback);
+// The same with each key's rotation made beforehand (`turned[i]` is Euler(keys[i].value)),
+// for a sampler that plays the keys every frame.
+Quat SampleRotationKeys(const std::vector<Keyframe>& keys, const std::vector<Quat>& turned, float seconds, const Quat& fallback);
 
 // Where in the clip `seconds` of playing falls: wrapped into 0..length when looped, clamped
 // to 0..length when played once.

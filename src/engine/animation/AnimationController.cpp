@@ -11,6 +11,7 @@ namespace engine {
 
 void AnimationController::Reflect(Reflector<AnimationController>& r) {
     r.field("states", &AnimationController::states);
+    r.field("statesFrom", &AnimationController::statesFrom);
     r.field("defaultState", &AnimationController::defaultState);
     r.field("speed", &AnimationController::speed);
     r.operation("Play", static_cast<void (AnimationController::*)(const std::string&)>(&AnimationController::Play));
@@ -20,7 +21,19 @@ std::string AnimationController::Owner() const {
     return attached() ? "AnimationController on " + HierarchyPath(transform()) : "AnimationController";
 }
 
+const std::vector<AnimationClip>& AnimationController::clips() const {
+    if (statesFrom && statesFrom != this && Object::IsAlive(statesFrom)) return statesFrom->states;
+    return states;
+}
+
 void AnimationController::PrepareStates() {
+    if (&clips() != &states) {
+        // The shared list is checked by its owner, once for all who play it.
+        statesFrom->PrepareStates();
+        if (bindings_.size() > clips().size()) bindings_.clear();
+        bindings_.resize(clips().size());
+        return;
+    }
     if (prepared_ > states.size()) {   // the list was replaced by a shorter one: start over
         prepared_ = 0;
         bindings_.clear();
@@ -42,14 +55,15 @@ void AnimationController::PrepareStates() {
 
 int AnimationController::FindState(std::string_view name) {
     PrepareStates();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i].name == name) return static_cast<int>(i);
+    const std::vector<AnimationClip>& list = clips();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].name == name) return static_cast<int>(i);
     }
     // Once per name: callers such as trigger zones repeat the same call every frame.
     if (std::find(warnedNames_.begin(), warnedNames_.end(), name) == warnedNames_.end()) {
         warnedNames_.emplace_back(name);
         std::string known;
-        for (const AnimationClip& s : states) known += (known.empty() ? "" : ", ") + s.name;
+        for (const AnimationClip& s : list) known += (known.empty() ? "" : ", ") + s.name;
         Log::Warning("{}: no state \"{}\" (it has: {}); ignored", Owner(), name, known.empty() ? "none" : known);
     }
     return -1;
@@ -67,11 +81,11 @@ AnimationController::Layer* AnimationController::LayerAt(int layer) {
 const AnimationController::Layer* AnimationController::LayerAt(int layer) const {
     if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
     const Layer& l = layers_[static_cast<std::size_t>(layer)];
-    return l.state >= 0 && static_cast<std::size_t>(l.state) < states.size() ? &l : nullptr;
+    return l.state >= 0 && static_cast<std::size_t>(l.state) < clips().size() ? &l : nullptr;
 }
 
 bool AnimationController::Ended(const Layer& layer) const {
-    const AnimationClip& clip = states[static_cast<std::size_t>(layer.state)];
+    const AnimationClip& clip = clips()[static_cast<std::size_t>(layer.state)];
     if (clip.loop) return false;
     return speed >= 0.0f ? layer.seconds >= clip.length : layer.seconds <= 0.0;
 }
@@ -101,7 +115,7 @@ void AnimationController::Play(const std::string& name, int layerIndex, float no
         Log::Warning("{}: Play(\"{}\") at normalized time {}; starting at 0", Owner(), name, normalizedTime);
         normalizedTime = 0.0f;
     }
-    const AnimationClip& clip = states[static_cast<std::size_t>(state)];
+    const AnimationClip& clip = clips()[static_cast<std::size_t>(state)];
     double seconds = static_cast<double>(normalizedTime) * clip.length;
     if (!clip.loop) seconds = std::clamp(seconds, 0.0, static_cast<double>(clip.length));
     Start(*layer, state, seconds);
@@ -114,8 +128,25 @@ void AnimationController::CrossFade(const std::string& name, float fraction, int
     if (!layer) return;
     if (layer->state == state && !Ended(*layer)) return;
     const double fadeSeconds =
-        std::isfinite(fraction) ? static_cast<double>(fraction) * states[static_cast<std::size_t>(state)].length : 0.0;
+        std::isfinite(fraction) ? static_cast<double>(fraction) * clips()[static_cast<std::size_t>(state)].length : 0.0;
     Start(*layer, state, 0.0);
+    if (fadeSeconds > 0.0) {
+        layer->fadeSeconds = fadeSeconds;
+        layer->captureDue = true;
+    }
+}
+
+void AnimationController::CrossFade(const std::string& name, float fraction, int layerIndex, float normalizedTime) {
+    const int state = FindState(name);
+    if (state < 0) return;
+    Layer* layer = LayerAt(layerIndex);
+    if (!layer) return;
+    const AnimationClip& clip = clips()[static_cast<std::size_t>(state)];
+    const float at = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+    double seconds = static_cast<double>(at) * clip.length;
+    if (!clip.loop) seconds = std::clamp(seconds, 0.0, static_cast<double>(clip.length));
+    const double fadeSeconds = std::isfinite(fraction) ? static_cast<double>(fraction) * clip.length : 0.0;
+    Start(*layer, state, seconds);
     if (fadeSeconds > 0.0) {
         layer->fadeSeconds = fadeSeconds;
         layer->captureDue = true;
@@ -125,13 +156,13 @@ void AnimationController::CrossFade(const std::string& name, float fraction, int
 const std::string& AnimationController::currentStateName(int layer) const {
     static const std::string kNone;
     const Layer* l = LayerAt(layer);
-    return l ? states[static_cast<std::size_t>(l->state)].name : kNone;
+    return l ? clips()[static_cast<std::size_t>(l->state)].name : kNone;
 }
 
 bool AnimationController::IsPlaying(std::string_view name) const {
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
         const Layer* l = LayerAt(i);
-        if (l && states[static_cast<std::size_t>(l->state)].name == name && !Ended(*l)) return true;
+        if (l && clips()[static_cast<std::size_t>(l->state)].name == name && !Ended(*l)) return true;
     }
     return false;
 }
@@ -139,7 +170,7 @@ bool AnimationController::IsPlaying(std::string_view name) const {
 float AnimationController::normalizedTime(int layer) const {
     const Layer* l = LayerAt(layer);
     if (!l) return 0.0f;
-    const AnimationClip& clip = states[static_cast<std::size_t>(l->state)];
+    const AnimationClip& clip = clips()[static_cast<std::size_t>(l->state)];
     if (!(clip.length > 0.0f)) return 1.0f;   // a clip of no length is over as soon as it starts
     const double n = l->seconds / clip.length;
     return static_cast<float>(clip.loop ? n : std::clamp(n, 0.0, 1.0));
@@ -160,12 +191,12 @@ void AnimationController::OnFrame() {
     PrepareStates();
     const double delta = static_cast<double>(Time::delta()) * speed;
     for (Layer& layer : layers_) {
-        if (layer.state >= 0 && static_cast<std::size_t>(layer.state) < states.size()) Tick(layer, delta);
+        if (layer.state >= 0 && static_cast<std::size_t>(layer.state) < clips().size()) Tick(layer, delta);
     }
 }
 
 void AnimationController::Tick(Layer& layer, double delta) {
-    const AnimationClip& clip = states[static_cast<std::size_t>(layer.state)];
+    const AnimationClip& clip = clips()[static_cast<std::size_t>(layer.state)];
     ClipBinding& binding = bindings_[static_cast<std::size_t>(layer.state)];
     if (!binding.BoundTo(clip)) binding.Bind(clip, transform(), Owner());
     if (layer.captureDue) {

@@ -30,6 +30,9 @@ public:
     // Each clip is a state, known by its name. Read when first used: add states before the
     // first Play (appending later is noticed, editing one already played is not).
     std::vector<AnimationClip> states;
+    // Plays that controller's `states` instead of its own (a crowd of one look shares one
+    // list; the owner may sit on an inactive object). Null, gone or itself: its own.
+    AnimationController* statesFrom = nullptr;
     // Started on layer 0 when the controller starts, unless something was played before.
     // "" starts with no state.
     std::string defaultState;
@@ -52,6 +55,9 @@ public:
     // now over `fraction` × the new state's length (seconds of state time). Nothing happens
     // when it is already playing; a fraction of 0 or less is a plain Play.
     void CrossFade(const std::string& name, float fraction, int layer = 0);
+    // The same blend into the state started at `normalizedTime` × its length, also when it
+    // is already playing there (it blends from where it is to the new point).
+    void CrossFade(const std::string& name, float fraction, int layer, float normalizedTime);
 
     // The layer's state ("" when none). During a cross-fade it is the state faded to.
     const std::string& currentStateName(int layer = 0) const;
@@ -63,6 +69,8 @@ public:
     // 0 when the layer has no state.
     float normalizedTime(int layer = 0) const;
     bool isFading(int layer = 0) const;
+    // The states it plays: its own, or those of `statesFrom`.
+    const std::vector<AnimationClip>& clips() const;
 
 protected:
     void OnStart() override;

@@ -7,6 +7,7 @@ namespace engine {
 
 void ClipBinding::Bind(const AnimationClip& clip, Transform& root, std::string_view owner) {
     targets_.assign(clip.tracks.size(), nullptr);
+    turned_.assign(clip.tracks.size(), {});
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const std::string& path = clip.tracks[i].path;
         Transform* target = path.empty() ? &root : root.Find(path);
@@ -15,6 +16,7 @@ void ClipBinding::Bind(const AnimationClip& clip, Transform& root, std::string_v
                          clip.name, path, HierarchyPath(root));
         }
         targets_[i] = target;
+        for (const Keyframe& k : clip.tracks[i].rotation) turned_[i].push_back(Euler(k.value));
     }
     bound_ = true;
 }
@@ -32,7 +34,7 @@ void ClipBinding::Apply(const AnimationClip& clip, float clipSeconds, const Capt
             target->setLocalPosition(p);
         }
         if (!track.rotation.empty()) {
-            Quat q = SampleRotationKeys(track.rotation, clipSeconds, target->localRotation());
+            Quat q = SampleRotationKeys(track.rotation, turned_[i], clipSeconds, target->localRotation());
             if (from) q = Slerp(from->entries[i].rotation, q, weight);
             target->setLocalRotation(q);
         }

@@ -1,5 +1,6 @@
 // A clip tied to the objects it moves: each track's child path resolved once under the
-// animated object, so sampling a frame only reads keys and writes local placements.
+// animated object and each rotation key turned into a quaternion once, so sampling a frame
+// only reads keys and writes local placements. A clip whose keys change needs Bind again.
 // Used by AnimationController and ClipPlayer.
 #pragma once
 #include "engine/animation/AnimationClip.h"
@@ -40,6 +41,7 @@ public:
 
 private:
     std::vector<Transform*> targets_;   // per track; null where the path named nothing
+    std::vector<std::vector<Quat>> turned_;   // per track, its rotation keys as quaternions
     bool bound_ = false;
 };
 
