@@ -21,11 +21,13 @@ void WriteTopBar(GameObject& hud, GameObject& controller, GameObject& cameraObje
     ui::KeyButton("TombolSembunyi", top, {112, 10}, {88, 88}, pics.key, "Sembunyi", 14, &controller,
                   "GameManager.SembunyiKontrol");
 
+    // Two lines, so the longest names ("Probolinggo", "Banyuwangi") fit: the origin above,
+    // the arrow and the destination under it.
     GameObject& route = ui::At("Route", top, {408, 10}, {226, 88});
-    gm.Origin = &ui::Label(ui::At("Origin", route, {0, 0}, {98, 88}), "", 22, TextAlignment::MiddleRight, true, "Text");
-    ui::Label(ui::At("Arrow", route, {98, 0}, {30, 88}), "\u2192", 26);
+    gm.Origin = &ui::Label(ui::At("Origin", route, {0, 46}, {226, 40}), "", 21, TextAlignment::MiddleLeft, true, "Text");
+    ui::Label(ui::At("Arrow", route, {0, 4}, {28, 40}), "\u2192", 24);
     gm.Destination =
-        &ui::Label(ui::At("Destination", route, {128, 0}, {98, 88}), "", 22, TextAlignment::MiddleLeft, true, "Text");
+        &ui::Label(ui::At("Destination", route, {28, 4}, {198, 40}), "", 21, TextAlignment::MiddleLeft, true, "Text");
 
     GameObject& wallet = ui::At("Wallet", top, {640, 10}, {154, 88});
     ui::Label(ui::At("Caption", wallet, {0, 48}, {154, 34}), "Uang", 20, TextAlignment::MiddleLeft, false);
