@@ -407,7 +407,7 @@ struct GlRenderer::Impl {
             const float d = glm::length(Vec3(l.positionRange) - b.center);
             if (d - reach < l.positionRange.w) lightChoice.emplace_back(d, &l);
         }
-        const auto n = std::min<std::size_t>(lightChoice.size(), static_cast<std::size_t>(QualitySettings::pixelLightCount()));
+        const auto n = std::min<std::size_t>(lightChoice.size(), static_cast<std::size_t>(QualitySettings::pixelLightCount(camera->quality())));
         std::partial_sort(lightChoice.begin(), lightChoice.begin() + static_cast<std::ptrdiff_t>(n), lightChoice.end(),
                           [](const auto& a, const auto& c) { return a.first < c.first; });
         Vec4 pos[QualitySettings::kMaxPixelLights], col[QualitySettings::kMaxPixelLights], spot[QualitySettings::kMaxPixelLights];
