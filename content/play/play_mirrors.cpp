@@ -72,7 +72,7 @@ void Mirrors(std::vector<const GameObject*>& roots, GameObject& controls, GameOb
     engine::RawImage& middle = FramedPicture("SpionTengah", strip, {126, 0}, {128, 88});
     engine::RawImage& right = FramedPicture("SpionKanan", strip, {262, 0}, {118, 88});
 
-    GameObject& mirrors = Object("Spion", nullptr);
+    GameObject& mirrors = Object("KameraSpion", nullptr);   // (the vehicle's own housings are "Spion")
     roots.push_back(&mirrors);
     auto& spion = mirrors.AddComponent<CameraSpion>();
     const auto mirrorCamera = [&](const char* name, float fieldOfView) -> engine::Camera& {
@@ -81,9 +81,9 @@ void Mirrors(std::vector<const GameObject*>& roots, GameObject& controls, GameOb
         o.AddComponent<CamInvert>();
         return c;
     };
-    spion.spionKiri = &mirrorCamera("SpionKiri", 34);
-    spion.spionKanan = &mirrorCamera("SpionKanan", 34);
-    spion.spionTengah = &mirrorCamera("SpionTengah", 30);
+    spion.spionKiri = &mirrorCamera("KameraKiri", 34);
+    spion.spionKanan = &mirrorCamera("KameraKanan", 34);
+    spion.spionTengah = &mirrorCamera("KameraTengah", 30);
     spion.gambarKiri = &left;
     spion.gambarKanan = &right;
     spion.gambarTengah = &middle;

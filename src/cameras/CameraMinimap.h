@@ -31,7 +31,7 @@ class CameraMinimap : public engine::Behaviour {
 public:
     float height = 120.0f;        // metres above the vehicle
     float tilt = 90.0f;           // degrees down from the horizon, 10..90
-    float viewSize = 70.0f;       // metres, centre to top edge; 0: perspective
+    float viewSize = 40.0f;       // metres, centre to top edge; 0: perspective
     engine::RawImage* picture = nullptr;          // the HUD picture that shows the map
     engine::Vec2 resolution{192, 192};            // pixels of the map's texture
     int qualityLevel = 0;                         // the map camera's quality level
