@@ -7,8 +7,8 @@
 //                  x 490..870, y 344..432, under the gauges and above the cab wheel
 //
 // Both pictures live under "PanelKontrol", so the hide key and the finish take them away
-// with the controls. Their cameras draw at the lowest quality level into small textures, on
-// alternate frames (the minimap on odd frames, the mirrors on even ones), which keeps their
+// with the controls. Their cameras draw at the lowest quality level into small textures,
+// one of the four on each frame (each picture at 15 Hz), which keeps their
 // cost to a small part of the frame (bench/mirrors_bench.cpp).
 #include "cameras/CamInvert.h"
 #include "cameras/CameraController.h"
@@ -77,7 +77,8 @@ void Mirrors(std::vector<const GameObject*>& roots, GameObject& controls, GameOb
     auto& spion = mirrors.AddComponent<CameraSpion>();
     const auto mirrorCamera = [&](const char* name, float fieldOfView) -> engine::Camera& {
         GameObject& o = Object(name, &mirrors);
-        engine::Camera& c = PictureCamera(o, fieldOfView, 0.1f, 300);
+        // At the lowest quality level meshes are drawn to 40 % of the far clip: 60 m behind.
+        engine::Camera& c = PictureCamera(o, fieldOfView, 0.1f, 150);
         o.AddComponent<CamInvert>();
         return c;
     };

@@ -35,8 +35,8 @@ public:
     engine::RawImage* picture = nullptr;          // the HUD picture that shows the map
     engine::Vec2 resolution{192, 192};            // pixels of the map's texture
     int qualityLevel = 0;                         // the map camera's quality level
-    int drawInterval = 2;                         // draws on one frame in this many
-    int drawOffset = 1;
+    int drawInterval = 4;                         // draws on one frame in this many (15 Hz),
+    int drawOffset = 3;                           // the frame the three mirrors leave free
 
     static void Reflect(engine::Reflector<CameraMinimap>& r);
 

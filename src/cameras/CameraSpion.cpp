@@ -93,7 +93,7 @@ void CameraSpion::OnStart() {
         if (!c) continue;
         c->qualityLevel = qualityLevel;
         c->drawInterval = drawInterval;
-        c->drawOffset = drawOffset;
+        c->drawOffset = drawOffset + static_cast<int>(i);
         textures_[i] = MakeCameraPicture(c, pictures[i], sizes[i], names[i]);
     }
     Show(false);

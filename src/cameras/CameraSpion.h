@@ -45,7 +45,10 @@ public:
     engine::Vec2 sideResolution{128, 96};       // pixels of each door mirror's texture
     engine::Vec2 interiorResolution{160, 96};
     int qualityLevel = 0;
-    int drawInterval = 2;
+    // Each mirror draws on one frame in drawInterval, the three on frames after each other
+    // (offsets drawOffset, + 1, + 2): by default each at 15 Hz, and the fourth frame left
+    // for the minimap, so a frame draws at most one of the small pictures.
+    int drawInterval = 4;
     int drawOffset = 0;
 
     static void Reflect(engine::Reflector<CameraSpion>& r);
