@@ -22,6 +22,7 @@ void CameraMinimap::Reflect(engine::Reflector<CameraMinimap>& r) {
     r.field("picture", &CameraMinimap::picture);
     r.field("resolution", &CameraMinimap::resolution);
     r.field("qualityLevel", &CameraMinimap::qualityLevel);
+    r.field("lineWidthScale", &CameraMinimap::lineWidthScale);
     r.field("drawInterval", &CameraMinimap::drawInterval);
     r.field("drawOffset", &CameraMinimap::drawOffset);
 }
@@ -45,6 +46,7 @@ void CameraMinimap::OnStart() {
         camera_->qualityLevel = qualityLevel;
         camera_->drawInterval = drawInterval;
         camera_->drawOffset = drawOffset;
+        camera_->lineWidthScale = lineWidthScale;
         texture_ = MakeCameraPicture(camera_, picture, resolution, "minimap");
     }
 }

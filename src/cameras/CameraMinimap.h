@@ -35,6 +35,7 @@ public:
     engine::RawImage* picture = nullptr;          // the HUD picture that shows the map
     engine::Vec2 resolution{192, 192};            // pixels of the map's texture
     int qualityLevel = 0;                         // the map camera's quality level
+    float lineWidthScale = 3.0f;                  // the route line drawn this much wider
     int drawInterval = 4;                         // draws on one frame in this many (15 Hz),
     int drawOffset = 3;                           // the frame the three mirrors leave free
 

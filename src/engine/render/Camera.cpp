@@ -33,6 +33,7 @@ void Camera::Reflect(Reflector<Camera>& r) {
     r.field("qualityLevel", &Camera::qualityLevel);
     r.field("drawInterval", &Camera::drawInterval);
     r.field("drawOffset", &Camera::drawOffset);
+    r.field("lineWidthScale", &Camera::lineWidthScale);
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -52,6 +52,9 @@ public:
     // same interval and different offsets share the cost out over the frames.
     int drawInterval = 1;
     int drawOffset = 0;
+    // Lines (LineRenderer) are drawn this many times their width: a map seen from high up
+    // draws the route line wider than the road paint it is from the driver's seat.
+    float lineWidthScale = 1.0f;
 
     static void Reflect(Reflector<Camera>& r);
 

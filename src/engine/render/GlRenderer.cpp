@@ -468,7 +468,7 @@ struct GlRenderer::Impl {
         for (LineRenderer* line : LineRenderer::all()) {
             if (!(camera->cullingMask >> line->gameObject().layer() & 1u)) continue;
             strip.clear();
-            line->BuildStrip(eye, strip);
+            line->BuildStrip(eye, strip, camera->lineWidthScale);
             if (strip.size() < 4) continue;
             const Material* m = line->material && Object::IsAlive(line->material) ? line->material : lineMaterial.get();
             const Shader* s = m->shader();
