@@ -5,8 +5,10 @@
 // change alike for both. Frame times are the wall time of RunFrame (an offscreen frame waits
 // for the GPU to finish the frame before it), ms.
 //
-// Counters: median and mean frame with the cameras off and on, and the added share of the
-// frame, added_pct = (on - off) / off x 100, of the medians. The target is under 25 %.
+// Counters: median and mean frame with the cameras off and on, the added share of the
+// frame, added_pct = (on - off) / off x 100, of the medians (the target is under 25 %), and
+// the draw calls a frame with the pictures off and, on, by the frame's place in the turn of
+// four the picture cameras share (calls_on_0 .. calls_on_3).
 #include "cameras/CameraController.h"
 #include "engine/app/Application.h"
 #include "engine/app/MainLoop.h"
@@ -20,11 +22,13 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Font.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -84,6 +88,12 @@ void BM_MirrorsAndMinimap(benchmark::State& state) {
     renderer->overlaySource = [](std::vector<engine::DrawList2D>& lists) { engine::UiSystem::BuildAll(lists); };
 
     std::vector<double> off, on;
+    // Draw calls a frame: with the pictures off, and on by the frame's place in the four-frame
+    // turn (mirror left, right, interior, minimap with the game's defaults).
+    double callsOff = 0;
+    int framesOff = 0;
+    std::array<double, 4> callsOn{};
+    std::array<int, 4> framesOn{};
     for (auto _ : state) {
         engine::SceneManager::LoadScene("Play");
         engine::MainLoop::RunFrame(0.0f);
@@ -106,6 +116,15 @@ void BM_MirrorsAndMinimap(benchmark::State& state) {
                 engine::MainLoop::RunFrame(kFrame);
                 (pictures ? on : off)
                     .push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                const double calls = renderer->stats().drawCalls;
+                if (pictures) {
+                    const auto turn = static_cast<std::size_t>(engine::Time::frameCount() % 4);
+                    callsOn[turn] += calls;
+                    ++framesOn[turn];
+                } else {
+                    callsOff += calls;
+                    ++framesOff;
+                }
             }
         }
     }
@@ -115,6 +134,12 @@ void BM_MirrorsAndMinimap(benchmark::State& state) {
     state.counters["off_mean_ms"] = Mean(off);
     state.counters["on_mean_ms"] = Mean(on);
     state.counters["added_pct"] = offMedian > 0 ? (onMedian - offMedian) / offMedian * 100.0 : 0;
+    state.counters["calls_off"] = framesOff ? callsOff / framesOff : 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double calls = framesOn[i] ? callsOn[i] / framesOn[i] : 0;
+        state.counters["calls_on_" + std::to_string(i)] = calls;
+        std::printf("draw calls a frame, turn %zu: %.0f (off: %.0f)\n", i, calls, framesOff ? callsOff / framesOff : 0);
+    }
     std::printf("minimap and mirrors: frame median %.2f ms without, %.2f ms with (+%.1f %%); mean %.2f / %.2f ms\n",
                 offMedian, onMedian, offMedian > 0 ? (onMedian - offMedian) / offMedian * 100.0 : 0, Mean(off), Mean(on));
 

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RawImage.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -47,7 +48,7 @@ void CameraMinimap::OnStart() {
         camera_->drawInterval = drawInterval;
         camera_->drawOffset = drawOffset;
         camera_->lineWidthScale = lineWidthScale;
-        texture_ = MakeCameraPicture(camera_, picture, resolution, "minimap");
+        targets_ = std::make_unique<CameraPicture>(camera_, picture, resolution, "minimap");
     }
 }
 
@@ -69,6 +70,7 @@ void CameraMinimap::OnLateFrame() {
         engine::GameObject* p = engine::FindWithTag("Player");
         player_ = p ? &p->transform() : nullptr;
     }
+    if (targets_) targets_->Prepare(engine::Time::frameCount());
     if (!player_) return;
     const float heading = Heading(*player_);
     transform().SetPositionAndRotation(CameraPosition(player_->position(), heading, height, tilt),

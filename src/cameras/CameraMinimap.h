@@ -16,7 +16,7 @@
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/RenderTexture.h"
+#include "cameras/CameraPicture.h"
 #include "engine/scene/Behaviour.h"
 
 #include <memory>
@@ -47,7 +47,7 @@ public:
     static float Heading(const engine::Transform& vehicle);
 
     engine::Transform* target() const { return player_; }
-    engine::RenderTexture* texture() const { return texture_.get(); }
+    const CameraPicture* picturePair() const { return targets_.get(); }
 
 protected:
     void OnStart() override;
@@ -59,5 +59,5 @@ private:
 
     engine::Camera* camera_ = nullptr;
     engine::Transform* player_ = nullptr;
-    std::unique_ptr<engine::RenderTexture> texture_;
+    std::unique_ptr<CameraPicture> targets_;
 };

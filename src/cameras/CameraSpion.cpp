@@ -9,6 +9,7 @@
 #include "engine/scene/Show.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RawImage.h"
 #include "vehicle/VehicleView.h"
 
@@ -94,7 +95,7 @@ void CameraSpion::OnStart() {
         c->qualityLevel = qualityLevel;
         c->drawInterval = drawInterval;
         c->drawOffset = drawOffset + static_cast<int>(i);
-        textures_[i] = MakeCameraPicture(c, pictures[i], sizes[i], names[i]);
+        targets_[i] = std::make_unique<CameraPicture>(c, pictures[i], sizes[i], names[i]);
     }
     Show(false);
 }
@@ -116,6 +117,9 @@ void CameraSpion::OnLateFrame() {
     }
     const bool seat = player_ && Object::IsAlive(rig) && rig->enabled() && rig->mode == CameraController::Mode::Driver;
     Show(seat);
+    for (auto& t : targets_) {
+        if (t) t->Prepare(engine::Time::frameCount());
+    }
     if (!seat) return;
     for (std::size_t i = 0; i < 3; ++i) {
         engine::Camera* c = cameras()[i];

@@ -15,7 +15,7 @@
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/RenderTexture.h"
+#include "cameras/CameraPicture.h"
 #include "engine/scene/Behaviour.h"
 
 #include <array>
@@ -72,6 +72,6 @@ private:
 
     engine::Transform* player_ = nullptr;
     std::array<Mount, 3> mounts_{};
-    std::array<std::unique_ptr<engine::RenderTexture>, 3> textures_;
+    std::array<std::unique_ptr<CameraPicture>, 3> targets_;
     bool shown_ = true;
 };

@@ -4,6 +4,7 @@
 #include "cameras/CamInvert.h"
 #include "cameras/CameraController.h"
 #include "cameras/CameraMinimap.h"
+#include "cameras/CameraPicture.h"
 #include "cameras/CameraSpion.h"
 
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 using engine::GameObject;
@@ -103,6 +105,44 @@ TEST(Minimap, FollowsTheTurnAndAVehicleMadeLater) {
     world.RunFrames(1);
     ExpectNear(camera.transform().position(), {60, 123, 10}, 1e-3f, "over the vehicle after the turn");
     EXPECT_NEAR(MapHeading(camera.transform()), 90, 0.05f);
+}
+
+// ---- the pictures' two targets --------------------------------------------------------------
+
+// The camera never draws into the texture the picture shows, and a drawing is shown from the
+// second frame after it on (the frame that drew it is finished by then), the newest such.
+TEST(CameraPicture, ShowsTheNewestFinishedDrawingNeverTheOneBeingDrawn) {
+    test::World world;
+    auto& camera = world.Object("Cam").AddComponent<engine::Camera>();
+    camera.drawInterval = 4;
+    camera.drawOffset = 1;
+    CameraPicture targets(&camera, nullptr, {64, 48}, "test");
+    std::uint64_t lastDrawn[2] = {0, 0};   // by texture, 0: never
+    const engine::RenderTexture* textures[2] = {nullptr, nullptr};
+    for (std::uint64_t frame = 1; frame <= 24; ++frame) {
+        SCOPED_TRACE(frame);
+        targets.Prepare(frame);
+        const engine::RenderTexture* drawing = camera.DrawsOnFrame(frame) ? camera.targetTexture : nullptr;
+        if (drawing) {
+            const int k = !textures[0] || textures[0] == drawing ? 0 : 1;
+            textures[k] = drawing;
+            lastDrawn[k] = frame;
+            EXPECT_NE(targets.shown(), drawing);
+        }
+        // What should show: the newest drawing at least two frames old.
+        const engine::RenderTexture* expected = nullptr;
+        std::uint64_t at = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (lastDrawn[k] && lastDrawn[k] + 2 <= frame && lastDrawn[k] > at) {
+                expected = textures[k];
+                at = lastDrawn[k];
+            }
+        }
+        if (expected) EXPECT_EQ(targets.shown(), expected);
+        else EXPECT_EQ(targets.shown(), nullptr);
+        EXPECT_EQ(camera.targetTexture->width(), 64);
+    }
+    EXPECT_TRUE(textures[0] && textures[1] && textures[0] != textures[1]) << "two targets take turns";
 }
 
 // ---- the mirror flip -----------------------------------------------------------------------
@@ -212,10 +252,14 @@ TEST(Mirrors, DrawAndShowOnlyFromTheDriversSeat) {
         EXPECT_EQ(rig.strip->activeSelf(), s.shown) << s.name;
         for (const engine::Camera* c : cams) EXPECT_EQ(c->enabled(), s.shown) << s.name << " " << c->gameObject().name();
     }
-    // Each picture shows its own camera's texture.
-    EXPECT_EQ(rig.spion->gambarKiri->texture, rig.spion->spionKiri->targetTexture);
-    EXPECT_EQ(rig.spion->gambarTengah->texture, rig.spion->spionTengah->targetTexture);
-    EXPECT_NE(rig.spion->gambarKiri->texture, rig.spion->gambarKanan->texture);
+    // Each picture shows a drawing of its own camera.
+    world.RunFrames(8);
+    for (int i = 0; i < 3; ++i) {
+        const engine::RawImage* p[3] = {rig.spion->gambarKiri, rig.spion->gambarKanan, rig.spion->gambarTengah};
+        ASSERT_TRUE(p[i]->texture);
+        EXPECT_EQ(p[i]->texture->width(), i == 2 ? 160 : 128);
+        EXPECT_NE(p[i]->texture, p[(i + 1) % 3]->texture);
+    }
 }
 
 // On a turned and moving vehicle the door mirrors sit on the glasses and look back and out,
