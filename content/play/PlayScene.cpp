@@ -237,6 +237,7 @@ bool WritePlayScene(Assets& assets, const fs::path& scenes) {
     WriteTopBar(hud, controller, cameraObject, gm, pics);
     WriteDrivingControls(hud, input, controller, gm, pics);
     WriteFuel(roots, hud, controller, gm, pics);
+    WriteMirrors(roots, gm, cameraObject, pics);
     // The testers' driver: idle until a script gives it a route.
     auto& pilot = controller.AddComponent<Autopilot>();
     pilot.controls = gm.PanelKontrol;

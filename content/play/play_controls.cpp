@@ -2,12 +2,13 @@
 // the hide key):
 //
 //   bottom left    the steering wheel, or the two steering buttons in "Tombol" mode
-//   under the bar  the dashboard lamps in the middle, speedometer and rev counter right
+//   top centre     speedometer and rev counter under the bar, the dashboard lamps above them
+//   right          the minimap under the bar (play_mirrors.cpp), the context buttons under it
 //   bottom right   gear selector P R N D, handbrake, brake and the pedal of the gear
 //   hidden         the gear and handbrake warnings, the context buttons
 //
-// The middle of the screen below the dashboard lamps (kClearCentre) holds none of them: the
-// chase camera shows the vehicle there and the driver's seat the turning cab wheel.
+// The middle of the screen below the gauges (kClearCentre) holds none of them: the chase
+// camera shows the vehicle there and the driver's seat the turning cab wheel.
 #include "content/common/UiKit.h"
 #include "content/play/play_parts.h"
 #include "core/GameManager.h"
@@ -53,24 +54,25 @@ Setir& SteeringControls(GameObject& controls, GameObject& input, GameManager& gm
     return setir;
 }
 
-// Under the top bar on the right, above the context buttons: the speedometer and the rev
-// counter with their needles, gear and rpm texts. They stay out of the middle of the screen,
-// where the vehicle and the cab wheel show.
+// Under the top bar in the middle, between the cockpit keys and the gear selector: the
+// speedometer and the rev counter with their needles, gear and rpm texts, where a cab's
+// instruments sit. The top right corner is the minimap's.
 void Gauges(GameObject& controls, const HudPictures& pics) {
-    GameObject& dash = ui::At("Dashboard", controls, {976, 464}, {288, 140});
+    constexpr float kFace = 120;
+    GameObject& dash = ui::At("Dashboard", controls, {556, 440}, {2 * kFace + 8, kFace});
     auto& speedo = dash.AddComponent<SpeedoMeter>();
     const auto gauge = [&](const char* name, float x, const char* caption) -> GameObject& {
-        GameObject& face = ui::At(name, dash, {x, 0}, {140, 140});
+        GameObject& face = ui::At(name, dash, {x, 0}, {kFace, kFace});
         ui::Fill(face, Color::White(), pics.gauge).raycastTarget = false;
-        ui::Label(ui::Rect("Caption", face, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -34}, {90, 18}), caption, 13,
+        ui::Label(ui::Rect("Caption", face, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -29}, {90, 18}), caption, 12,
                   TextAlignment::MiddleCenter, false);
         return face;
     };
     GameObject& speedFace = gauge("Speedometer", 0, "km/j");
-    GameObject& revFace = gauge("RevCounter", 148, "rpm");
+    GameObject& revFace = gauge("RevCounter", kFace + 8, "rpm");
     // Needles stand on the face's centre, pointing up at no turn; the meter turns them about z.
     const auto needle = [&](GameObject& face) -> GameObject& {
-        GameObject& n = ui::Rect("Needle", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.08f}, {0, 0}, {8, 63});
+        GameObject& n = ui::Rect("Needle", face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.08f}, {0, 0}, {7, 54});
         ui::Fill(n, Color::White(), pics.needle).raycastTarget = false;
         n.transform().setLocalEulerAngles({0, 0, SpeedoMeter::kSpeedStartAngle});
         return n;
@@ -78,17 +80,18 @@ void Gauges(GameObject& controls, const HudPictures& pics) {
     speedo.needleSpeed = &needle(speedFace);
     speedo.needleRPM = &needle(revFace);
     speedo.needleRPM->transform().setLocalEulerAngles({0, 0, SpeedoMeter::kRevStartAngle});
-    speedo.GearText = &ui::Label(ui::Rect("Gear", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 36}, {60, 28}), "0", 24,
+    speedo.GearText = &ui::Label(ui::Rect("Gear", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 31}, {60, 26}), "0", 22,
                                  TextAlignment::MiddleCenter, true, "Text");
-    speedo.RPMText = &ui::Label(ui::Rect("Rpm", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {100, 18}), "0", 13,
+    speedo.RPMText = &ui::Label(ui::Rect("Rpm", revFace, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {100, 18}), "0", 12,
                                 TextAlignment::MiddleCenter, false, "Text");
 }
 
-// The dashboard lamps, a row in the middle right under the top bar: turn arrows at the ends,
-// headlamp, high beam and parking brake between. Returns the parking-brake lamp, which the
+// The dashboard lamps, a row over the gauges just under the top bar: turn arrows at the
+// ends, headlamp, high beam and parking brake between. Returns the parking-brake lamp, which the
 // gear selector lights.
 engine::Image& DashboardLamps(GameObject& controls, GameManager& gm, const HudPictures& pics) {
-    GameObject& lamps = ui::At("Indikator", controls, {508, 564}, {264, 40});
+    constexpr float kStep = 52;
+    GameObject& lamps = ui::At("Indikator", controls, {556, 568}, {4 * kStep + 40, 40});
     const Color idle{0.5f, 0.52f, 0.56f, 0.8f};   // indicators out
     const auto indicator = [&](const char* name, float x, engine::Texture* picture) -> engine::Image& {
         engine::Image& i = ui::Fill(ui::At(name, lamps, {x, 0}, {40, 40}), idle, picture);
@@ -96,12 +99,12 @@ engine::Image& DashboardLamps(GameObject& controls, GameManager& gm, const HudPi
         return i;
     };
     gm.IndRetingKiri = &indicator("IndRetingKiri", 0, pics.left);
-    gm.IndLampu = &indicator("IndLampu", 56, pics.lamp);
-    gm.IndLampuJauh = &indicator("IndLampuJauh", 112, pics.beam);
+    gm.IndLampu = &indicator("IndLampu", kStep, pics.lamp);
+    gm.IndLampuJauh = &indicator("IndLampuJauh", 2 * kStep, pics.beam);
     // Tinted white while the handbrake is released (the selector's colour), red when engaged.
-    engine::Image& parkir = indicator("IndParkir", 168, pics.parking);
+    engine::Image& parkir = indicator("IndParkir", 3 * kStep, pics.parking);
     parkir.color = Color::White();
-    gm.IndRetingKanan = &indicator("IndRetingKanan", 224, pics.right);
+    gm.IndRetingKanan = &indicator("IndRetingKanan", 4 * kStep, pics.right);
     return parkir;
 }
 
@@ -153,19 +156,21 @@ Transmisi& GearsAndPedals(GameObject& controls, GameObject& input, engine::Image
     gears.Maju = &maju;
     gears.Mundur = &mundur;
     gears.Netral = &netral;
-    // Between the cockpit keys (right edge 388), the gear selector (P from x 872, up to 496)
-    // and the gauges (from x 976, from 464), above the vehicle: over no control.
+    // Between the cockpit keys (right edge 388 above their first row), the gear selector (P
+    // from x 872, up to 496) and the context buttons (from x 980), over the gauges and the
+    // mirror strip, not over a control.
     gears.warningGear = &ui::Warning("WarningGear", controls, {404, 502}, {560, 52}, "Pilih gigi D atau R untuk jalan");
     gears.warningBrake = &ui::Warning("WarningBrake", controls, {404, 444}, {456, 52}, "Rem tangan masih aktif");
     return gears;
 }
 
-// Shown while the vehicle is in reach of a stop, cargo, ferry or pump.
+// Shown while the vehicle is in reach of a stop, cargo, ferry or pump: two rows between the
+// pedals (to y 226) and the minimap (from y 426).
 void ContextButtons(GameObject& controls, GameObject& controller, GameManager& gm, const HudPictures& pics) {
-    GameObject& context = ui::At("ContextButtons", controls, {980, 260}, {276, 200});
-    gm.ButtonBukaPintu = &ui::KeyButton("ButtonBukaPintu", context, {0, 104}, {130, 88}, pics.key, "Naik", 26,
+    GameObject& context = ui::At("ContextButtons", controls, {980, 234}, {276, 184});
+    gm.ButtonBukaPintu = &ui::KeyButton("ButtonBukaPintu", context, {0, 96}, {130, 88}, pics.key, "Naik", 26,
                                         &controller, "GameManager.AngkutPenumpang");
-    gm.ButtonPickup = &ui::KeyButton("ButtonPickup", context, {146, 104}, {130, 88}, pics.key, "Muat", 26, &controller,
+    gm.ButtonPickup = &ui::KeyButton("ButtonPickup", context, {146, 96}, {130, 88}, pics.key, "Muat", 26, &controller,
                                      "GameManager.PickupBarang");
     gm.ButtonKapal = &ui::KeyButton("ButtonKapal", context, {0, 0}, {130, 88}, pics.key, "Kapal", 26, &controller,
                                     "GameManager.TombolKapalMaju");
@@ -174,7 +179,7 @@ void ContextButtons(GameObject& controls, GameObject& controller, GameManager& g
     for (GameObject* b : {gm.ButtonBukaPintu, gm.ButtonPickup, gm.ButtonKapal, gm.ButtonFuel}) b->SetActive(false);
     // The ferry's ramp door, beside the ferry key in the cargo key's place (no harbour has a
     // cargo point): shown while the vehicle stands at the door.
-    gm.ButtonPintuKapal = &ui::KeyButton("ButtonPintuKapal", context, {146, 104}, {130, 88}, pics.key, "Pintu", 26,
+    gm.ButtonPintuKapal = &ui::KeyButton("ButtonPintuKapal", context, {146, 96}, {130, 88}, pics.key, "Pintu", 26,
                                          &controller, "GameManager.TombolPintuKapal");
     gm.ButtonPintuKapal->SetActive(false);
 }

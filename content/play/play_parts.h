@@ -11,6 +11,7 @@
 //   play_music.cpp     the music player, its top-bar key and its panel
 //   play_daynight.cpp  the day-night cycle, the clouds and the street-lamp lights
 //   play_winch.cpp     the winch key among the context keys
+//   play_mirrors.cpp   the minimap and the mirror strip, with their cameras
 //
 // Each fills in the drive controller's fields for what it builds. UI positions are reference
 // pixels from the bottom-left corner of the parent, y up.
@@ -54,6 +55,11 @@ void WriteDialogs(std::vector<const engine::GameObject*>& roots, engine::GameObj
 // controller holds, so after those are built) and the "FuelDialogs" canvas, added to `roots`.
 void WriteFuel(std::vector<const engine::GameObject*>& roots, engine::GameObject& hud, engine::GameObject& controller,
                GameManager& gm, const HudPictures& pics);
+
+// The minimap and the mirror strip under the controls the controller holds (so after those
+// are built), their cameras added to `roots`; the mirrors follow the rig on `cameraObject`.
+void WriteMirrors(std::vector<const engine::GameObject*>& roots, GameManager& gm, engine::GameObject& cameraObject,
+                  const HudPictures& pics);
 
 // The tile edge's go-on card on its own canvas above the fade, added to `roots`.
 void WriteTileEdgeDialog(std::vector<const engine::GameObject*>& roots, engine::GameObject& controller,

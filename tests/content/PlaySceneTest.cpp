@@ -2,7 +2,8 @@
 // over no control, nothing of the HUD sits in the middle of the screen where the chase camera
 // shows the vehicle (and the seat camera the cab wheel), and the parking-brake lamp is a
 // "(P)" symbol that looks out under the released tint instead of a lit white disc; the
-// day-night cycle holds the scene's sun and reaches the clouds, the lamps and the gauges.
+// day-night cycle holds the scene's sun and reaches the clouds, the lamps and the gauges; the
+// minimap and the mirror strip cover no key and every key is a thumb wide.
 #include "ambience/CloudScript.h"
 #include "ambience/DayNightCycle.h"
 #include "ambience/StreetLights.h"
@@ -108,6 +109,31 @@ TEST_F(PlayHud, WarningCardsCoverNoControlAndTheMiddleStaysClear) {
         if (!o->GetComponent<engine::Image>() && !o->GetComponent<engine::Text>()) continue;
         const Rect r = o->GetComponent<engine::UiRect>()->WorldRect();
         EXPECT_FALSE(Overlap(r, centre)) << o->name() << " at " << Describe(r);
+    }
+}
+
+// The minimap and the mirror strip (shown from the driver's seat) lie over no key, and every
+// key keeps a thumb's 88 reference pixels.
+TEST_F(PlayHud, ThePicturesCoverNoKeyAndEveryKeyTakesAThumb) {
+    ASSERT_NE(hud, nullptr);
+    std::vector<GameObject*> controls;
+    for (GameObject* o : objects) {
+        if (o->GetComponent<engine::Button>() || o->GetComponent<engine::EventTrigger>()) controls.push_back(o);
+    }
+    const Vec2 scale = hud->GetComponent<engine::UiRect>()->WorldRect().size() / Vec2(1280, 720);
+    for (GameObject* c : controls) {
+        const Vec2 size = c->GetComponent<engine::UiRect>()->WorldRect().size() / scale;
+        EXPECT_GE(std::min(size.x, size.y), 88.0f - 0.01f) << c->name();
+    }
+    for (const char* name : {"Minimap", "PanelSpion"}) {
+        SCOPED_TRACE(name);
+        auto found = std::find_if(objects.begin(), objects.end(), [&](GameObject* o) { return o->name() == name; });
+        ASSERT_NE(found, objects.end());
+        const Rect picture = (*found)->GetComponent<engine::UiRect>()->WorldRect();
+        for (GameObject* c : controls) {
+            const Rect key = c->GetComponent<engine::UiRect>()->WorldRect();
+            EXPECT_FALSE(Overlap(picture, key)) << "covers " << c->name() << " at " << Describe(key);
+        }
     }
 }
 

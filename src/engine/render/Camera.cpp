@@ -1,12 +1,15 @@
 #include "engine/render/Camera.h"
 
 #include "engine/render/EnabledList.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -27,6 +30,10 @@ void Camera::Reflect(Reflector<Camera>& r) {
     r.field("targetTexture", &Camera::targetTexture);
     r.field("cullingMask", &Camera::cullingMask);
     r.field("invertCulling", &Camera::invertCulling);
+    r.field("qualityLevel", &Camera::qualityLevel);
+    r.field("drawInterval", &Camera::drawInterval);
+    r.field("drawOffset", &Camera::drawOffset);
+    r.field("lineWidthScale", &Camera::lineWidthScale);
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -48,6 +55,17 @@ void Camera::SetCustomProjection(const Mat4& projection) {
 }
 
 void Camera::ResetProjection() { customProjection_ = false; }
+
+int Camera::quality() const {
+    const int game = QualitySettings::level();
+    return qualityLevel < 0 ? game : std::min(game, qualityLevel);
+}
+
+bool Camera::DrawsOnFrame(std::uint64_t frame) const {
+    if (drawInterval <= 1) return true;
+    const auto interval = static_cast<std::uint64_t>(drawInterval);
+    return frame % interval == static_cast<std::uint64_t>(std::max(drawOffset, 0)) % interval;
+}
 
 Vec2 Camera::targetSize() const {
     if (targetTexture && Object::IsAlive(targetTexture)) {

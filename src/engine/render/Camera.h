@@ -13,6 +13,7 @@
 #include "engine/render/Ray.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,18 @@ public:
     // Mirror cameras whose projection flips the picture: faces wind the other way round, so
     // the renderer swaps which side it culls.
     bool invertCulling = false;
+    // Quality level this camera draws at (draw distance, lights per draw, terrain detail; see
+    // QualitySettings): -1 follows the game's level; a camera never draws above the game's
+    // level. Picture-in-picture cameras (mirrors, the minimap) draw lower to stay cheap.
+    int qualityLevel = -1;
+    // Draws on one frame in `drawInterval` (1: every frame), on the frames whose count leaves
+    // `drawOffset` over; between them its target keeps the last picture. Cameras with the
+    // same interval and different offsets share the cost out over the frames.
+    int drawInterval = 1;
+    int drawOffset = 0;
+    // Lines (LineRenderer) are drawn this many times their width: a map seen from high up
+    // draws the route line wider than the road paint it is from the driver's seat.
+    float lineWidthScale = 1.0f;
 
     static void Reflect(Reflector<Camera>& r);
 
@@ -50,6 +63,11 @@ public:
     void SetCustomProjection(const Mat4& projection);
     void ResetProjection();           // back to the one made from fieldOfView, clips and aspect
     bool hasCustomProjection() const { return customProjection_; }
+
+    // The quality level in use: the game's, or this camera's own where that is lower.
+    int quality() const;
+    // Whether the camera draws on the frame counted `frame` (Time::frameCount).
+    bool DrawsOnFrame(std::uint64_t frame) const;
 
     // Target size in pixels (the target texture's, or Screen's).
     Vec2 targetSize() const;

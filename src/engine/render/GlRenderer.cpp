@@ -407,7 +407,7 @@ struct GlRenderer::Impl {
             const float d = glm::length(Vec3(l.positionRange) - b.center);
             if (d - reach < l.positionRange.w) lightChoice.emplace_back(d, &l);
         }
-        const auto n = std::min<std::size_t>(lightChoice.size(), static_cast<std::size_t>(QualitySettings::pixelLightCount()));
+        const auto n = std::min<std::size_t>(lightChoice.size(), static_cast<std::size_t>(QualitySettings::pixelLightCount(camera->quality())));
         std::partial_sort(lightChoice.begin(), lightChoice.begin() + static_cast<std::ptrdiff_t>(n), lightChoice.end(),
                           [](const auto& a, const auto& c) { return a.first < c.first; });
         Vec4 pos[QualitySettings::kMaxPixelLights], col[QualitySettings::kMaxPixelLights], spot[QualitySettings::kMaxPixelLights];
@@ -468,7 +468,7 @@ struct GlRenderer::Impl {
         for (LineRenderer* line : LineRenderer::all()) {
             if (!(camera->cullingMask >> line->gameObject().layer() & 1u)) continue;
             strip.clear();
-            line->BuildStrip(eye, strip);
+            line->BuildStrip(eye, strip, camera->lineWidthScale);
             if (strip.size() < 4) continue;
             const Material* m = line->material && Object::IsAlive(line->material) ? line->material : lineMaterial.get();
             const Shader* s = m->shader();

@@ -4,6 +4,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 EnabledList<LineRenderer>& lines() {
@@ -21,12 +23,12 @@ void LineRenderer::Reflect(Reflector<LineRenderer>& r) {
     r.field("material", &LineRenderer::material);
 }
 
-void LineRenderer::BuildStrip(const Vec3& cameraPosition, std::vector<Vec3>& out) const {
+void LineRenderer::BuildStrip(const Vec3& cameraPosition, std::vector<Vec3>& out, float widthScale) const {
     const std::size_t n = positions.size();
     if (n < 2) return;
     const Mat4* m = useWorldSpace ? nullptr : &transform().localToWorld();
     auto at = [&](std::size_t i) { return m ? Vec3(*m * Vec4(positions[i], 1.0f)) : positions[i]; };
-    const float half = width * 0.5f;
+    const float half = width * std::max(widthScale, 0.0f) * 0.5f;
     for (std::size_t i = 0; i < n; ++i) {
         Vec3 p = at(i);
         // Along the line at this point: from the previous point to the next one.

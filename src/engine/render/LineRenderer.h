@@ -27,8 +27,9 @@ public:
     static const std::vector<LineRenderer*>& all();
 
     // The strip for a camera at `cameraPosition` (world): two vertices per point, world
-    // frame, appended to `out` (consecutive pairs form the strip).
-    void BuildStrip(const Vec3& cameraPosition, std::vector<Vec3>& out) const;
+    // frame, appended to `out` (consecutive pairs form the strip), `widthScale` times `width`
+    // wide (Camera::lineWidthScale).
+    void BuildStrip(const Vec3& cameraPosition, std::vector<Vec3>& out, float widthScale = 1.0f) const;
 
 protected:
     void OnEnable() override;

@@ -21,6 +21,11 @@ public:
     //                             farther than meshes: the horizon should not empty first)
     static float terrainLodScale();
     static float terrainDrawDistanceScale();
+    // The same for a given level (a camera's own, Camera::quality), clamped to 0..5.
+    static float drawDistanceScale(int level);
+    static int pixelLightCount(int level);
+    static float terrainLodScale(int level);
+    static float terrainDrawDistanceScale(int level);
     static constexpr int kMaxPixelLights = 8;
 };
 

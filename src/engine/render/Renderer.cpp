@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +72,11 @@ void Renderer::CollectDrawSources(const Camera& camera, std::vector<DrawItem>& o
 }
 
 std::vector<Camera*> Renderer::CamerasByDepth() {
-    std::vector<Camera*> cams = Camera::all();
+    std::vector<Camera*> cams;
+    const std::uint64_t frame = Time::frameCount();
+    for (Camera* c : Camera::all()) {
+        if (c->DrawsOnFrame(frame)) cams.push_back(c);
+    }
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cams;
 }
@@ -79,7 +84,7 @@ std::vector<Camera*> Renderer::CamerasByDepth() {
 void Renderer::Cull(const Camera& camera, std::uint64_t stamp, std::vector<MeshRenderer*>& out) {
     const auto planes = FrustumPlanes(camera.projectionMatrix() * camera.viewMatrix());
     const Vec3 eye = camera.transform().position();
-    const float reach = camera.farClip * QualitySettings::drawDistanceScale();
+    const float reach = camera.farClip * QualitySettings::drawDistanceScale(camera.quality());
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!r->mesh || !(camera.cullingMask >> r->gameObject().layer() & 1u)) continue;
         const Bounds b = r->worldBounds();

@@ -74,8 +74,8 @@ public:
     static int AddDrawSource(DrawSource source);
     static void RemoveDrawSource(int id);
 
-    // Cameras to draw this frame: enabled, on active objects, by depth (equal depths in the
-    // order they were enabled).
+    // Cameras to draw this frame: enabled, on active objects, due on this frame (drawInterval),
+    // by depth (equal depths in the order they were enabled).
     static std::vector<Camera*> CamerasByDepth();
     // Mesh renderers that `camera` sees (frustum, layer mask, draw distance of the quality
     // level), marked visible for this frame's stamp.

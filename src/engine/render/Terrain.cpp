@@ -113,8 +113,8 @@ void Terrain::Collect(const Camera& camera, std::vector<DrawItem>& out) {
     const Mat4& model = transform().localToWorld();
     const auto planes = ViewPlanes(camera.projectionMatrix() * camera.viewMatrix());
     const Vec3 eye = camera.transform().position();
-    const float reach = camera.farClip * QualitySettings::terrainDrawDistanceScale();
-    const float ringStart = std::max(lodDistance * QualitySettings::terrainLodScale(), 1.0f);
+    const float reach = camera.farClip * QualitySettings::terrainDrawDistanceScale(camera.quality());
+    const float ringStart = std::max(lodDistance * QualitySettings::terrainLodScale(camera.quality()), 1.0f);
     // Pixels per metre at one metre's distance, for the error level.
     const float pixelsPerRadian = camera.pixelRect().w / (2.0f * std::tan(0.5f * camera.fieldOfView * kDegToRad));
     const float cellX = data->sizeX() / static_cast<float>(data->resolution() - 1);

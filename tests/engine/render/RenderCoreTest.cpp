@@ -1,5 +1,7 @@
 // What the renderer's parts promise without drawing: mesh winding and bounds, material
-// copies, camera rays, headless visibility, and shader start-up errors.
+// copies, camera rays, headless visibility (a camera's own quality level and draw interval
+// too), and shader start-up errors.
+#include "engine/app/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/LineRenderer.h"
@@ -10,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
+#include "engine/time/Time.h"
 #include "RenderFixture.h"
 #include "support/World.h"
 
@@ -169,6 +172,44 @@ TEST(Visibility, NullRendererMarksWhatCamerasSee) {
     world.RunFrames(1);
     EXPECT_FALSE(renderers[0]->isVisible());
     EXPECT_TRUE(renderers[1]->isVisible());
+}
+
+// A picture-in-picture camera draws at its own, lower quality level (a shorter draw
+// distance), never above the game's, and only on its own frames.
+TEST(Visibility, APictureCameraDrawsAtItsLevelOnItsFrames) {
+    test::World world;
+    engine::NullRenderer renderer;
+    renderer.Install();
+    const int gameLevel = engine::Application::qualityLevel();
+    engine::Application::setQualityLevel(5);
+    world.Object("Main", {0, 0, -10}).AddComponent<engine::Camera>().farClip = 100;
+    auto& mirrorObject = world.Object("Mirror", {500, 0, -10});
+    auto& mirror = mirrorObject.AddComponent<engine::Camera>();
+    mirror.farClip = 100;
+    mirror.qualityLevel = 0;   // draws to 40 % of its far clip
+    mirror.drawInterval = 2;
+    mirror.drawOffset = 1;
+    const auto cube = [&](const char* name, Vec3 at) -> engine::MeshRenderer& {
+        auto& r = world.Object(name, at).AddComponent<engine::MeshRenderer>();
+        r.mesh = Mesh::Builtin("Cube");
+        return r;
+    };
+    engine::MeshRenderer& near = cube("near", {500, 0, 20});   // 30 m from the mirror
+    engine::MeshRenderer& far = cube("far", {500, 0, 60});     // 70 m: within 100, past 40
+    int drawn = 0;
+    for (int i = 0; i < 4; ++i) {
+        world.RunFrames(1);
+        const bool due = engine::Time::frameCount() % 2 == 1;
+        EXPECT_EQ(renderer.stats().cameras, due ? 2 : 1) << "frame " << engine::Time::frameCount();
+        EXPECT_EQ(near.isVisible(), due);
+        EXPECT_FALSE(far.isVisible());
+        drawn += due ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 2);
+    mirror.qualityLevel = 5;
+    engine::Application::setQualityLevel(1);
+    EXPECT_EQ(mirror.quality(), 1) << "never above the game's level";
+    engine::Application::setQualityLevel(gameLevel);
 }
 
 TEST_F(RenderTest, ShaderThatDoesNotCompileIsAReadableStartUpError) {
