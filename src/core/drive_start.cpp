@@ -5,6 +5,8 @@
 // Start works out the trip pay and takes the vehicle's sound rig.
 #include "core/GameManager.h"
 
+#include "ambience/CityNames.h"
+
 #include "core/CityWords.h"
 #include "core/StoreKeys.h"
 #include "engine/app/Application.h"
@@ -92,7 +94,7 @@ void GameManager::CreateOrigin() {
     // A word the game does not know keeps the scene's own point and text.
     const std::string originWord = store.GetString(StoreKeys::Origin);
     if (const int city = CityWords::CityOf(originWord)) {
-        if (Origin) Origin->text = store.GetString(StoreKeys::KotaKey(city));
+        if (Origin) Origin->text = CityNames::NameOf(city);   // the stored name, or the journey's own
         if (engine::GameObject* spawn = SpawnOf(city)) {
             Spawnpoint = spawn;
         } else {
@@ -105,7 +107,7 @@ void GameManager::CreateDestination() {
     engine::SettingsStore& store = engine::SettingsStore::Instance();
     const std::string destinationWord = store.GetString(StoreKeys::Destination);
     if (const int city = CityWords::CityOf(destinationWord)) {
-        if (Destination) Destination->text = store.GetString(StoreKeys::KotaKey(city));
+        if (Destination) Destination->text = CityNames::NameOf(city);
         if (engine::GameObject* spawn = SpawnOf(city)) {
             finishPoint = spawn;
         } else {

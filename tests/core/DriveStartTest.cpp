@@ -118,9 +118,9 @@ TEST(DriveStart, AFreshStoreDrivesFromCity1ToCity2ForItsPayAndStoresTheRoute) {
     EXPECT_EQ(gm.finishPoint, d.spawns[1]);
     EXPECT_EQ(gm.posisiX, 1.0);
     EXPECT_TRUE(d.loading->activeSelf());
-    // No "Kota" names stored: the texts show the stored (empty) names.
-    EXPECT_EQ(gm.Origin->text, "");
-    EXPECT_EQ(gm.Destination->text, "");
+    // No "Kota" names stored (the map was never opened): the journey's own names, not a bare arrow.
+    EXPECT_EQ(gm.Origin->text, "Jakarta");
+    EXPECT_EQ(gm.Destination->text, "Cirebon");
     ASSERT_NE(gm.player, nullptr);
     EXPECT_EQ(gm.player->name(), "TestBus");   // "CarID" absent: vehicle 0
     EXPECT_TRUE(Near(gm.player->transform().position(), d.spawns[0]->transform().position()));
