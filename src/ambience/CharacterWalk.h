@@ -6,34 +6,10 @@
 // next frame picks one again; `Hilang` takes the figure out of the tile for good,
 // `PlaySound` says its line once.
 #pragma once
-#include "engine/reflect/Reflect.h"
-#include "engine/scene/Behaviour.h"
+#include "trips/FigureAnimator.h"
 
-namespace engine {
-class AnimationController;
-class SoundClip;
-class SoundSource;
-class WaypointFollower;
-}  // namespace engine
-
-class CharacterWalk : public engine::Behaviour {
+class CharacterWalk : public FigureAnimator {
 public:
-    engine::WaypointFollower* waypointMover = nullptr;   // taken from its own object when not set
-    engine::AnimationController* anim = nullptr;
-    engine::SoundClip* sound = nullptr;
-    engine::SoundSource* source = nullptr;
-    bool inSpecialAction = false;   // a sit or run is playing
-
-    static void Reflect(engine::Reflector<CharacterWalk>& r);
-
-    void Hilang();   // "hilang": disappear
-    void PlaySound();
-    void Run();
-    void Sit();
-    void Idle();
-    void Move();
-
-protected:
-    void OnStart() override;
-    void OnFrame() override;
+    CharacterWalk() : FigureAnimator("idle1", false) {}
+    static void Reflect(engine::Reflector<CharacterWalk>& r) { r.base<FigureAnimator>(); }
 };
