@@ -25,6 +25,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 
+#include "support/DrawnGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,37 +81,11 @@ void BM_DriveDrawn(benchmark::State& state) {
             return;
         }
     }
-    engine::MainLoop::Shutdown();
-    engine::Application::setHeadless(true);   // the virtual clock: every run drives the same minute
-    engine::Paths::SetDataDir(LINTAS_DATA_DIR);
-    const std::filesystem::path user = std::filesystem::temp_directory_path() / "lintas-drive-drawn-bench";
-    std::filesystem::remove_all(user);
-    std::filesystem::create_directories(user);
-    engine::Paths::SetUserDir(user);
-    engine::SettingsStore::ResetInstance();
-    if (!engine::SceneManager::SceneExists("Play")) {
-        state.SkipWithError("no Play scene in " LINTAS_DATA_DIR " (build the world first)");
+    bench::DrawnGame game("lintas-drive-drawn-bench", !realWindow);
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    try {
-        engine::WindowSettings s;
-        s.offscreen = !realWindow;
-        s.vsync = false;
-        s.resizable = false;
-        window = std::make_unique<engine::Window>(s);
-        renderer = std::make_unique<engine::GlRenderer>(*window);
-        engine::Font::LoadDefaults();
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no GL: ") + e.what()).c_str());
-        return;
-    }
-    window->Install();
-    renderer->Install();
-    engine::UiSystem::SetScreenSize(window->width(), window->height());
-    renderer->overlaySource = [](std::vector<engine::DrawList2D>& lists) { engine::UiSystem::BuildAll(lists); };
 
     const bool peakReset = ResetPeak();
     std::vector<double> ms;
@@ -139,12 +115,6 @@ void BM_DriveDrawn(benchmark::State& state) {
                 realWindow ? "in a window" : "offscreen", peak, mean, Percentile(ms, 0.5), Percentile(ms, 0.99),
                 ms.empty() ? 0 : ms.back());
 
-    engine::MainLoop::Shutdown();
-    engine::Input::Reset();
-    renderer.reset();
-    window.reset();
-    engine::SettingsStore::ResetInstance();
-    std::filesystem::remove_all(user);
 }
 BENCHMARK(BM_DriveDrawn)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -25,6 +25,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 
+#include "support/DrawnGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,36 +58,12 @@ double Mean(const std::vector<double>& v) {
 }
 
 void BM_MirrorsAndMinimap(benchmark::State& state) {
-    engine::MainLoop::Shutdown();
-    engine::Application::setHeadless(true);
-    engine::Paths::SetDataDir(LINTAS_DATA_DIR);
-    const std::filesystem::path user = std::filesystem::temp_directory_path() / "lintas-mirrors-bench";
-    std::filesystem::remove_all(user);
-    std::filesystem::create_directories(user);
-    engine::Paths::SetUserDir(user);
-    engine::SettingsStore::ResetInstance();
-    if (!engine::SceneManager::SceneExists("Play")) {
-        state.SkipWithError("no Play scene in " LINTAS_DATA_DIR " (build the world first)");
+    bench::DrawnGame game("lintas-mirrors-bench", true);
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    try {
-        engine::WindowSettings s;
-        s.offscreen = true;
-        s.vsync = false;
-        s.resizable = false;
-        window = std::make_unique<engine::Window>(s);
-        renderer = std::make_unique<engine::GlRenderer>(*window);
-        engine::Font::LoadDefaults();
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no GL: ") + e.what()).c_str());
-        return;
-    }
-    window->Install();
-    renderer->Install();
-    engine::UiSystem::SetScreenSize(window->width(), window->height());
-    renderer->overlaySource = [](std::vector<engine::DrawList2D>& lists) { engine::UiSystem::BuildAll(lists); };
+    engine::GlRenderer* renderer = game.renderer.get();
 
     std::vector<double> off, on;
     // Draw calls a frame: with the pictures off, and on by the frame's place in the four-frame
@@ -143,12 +121,6 @@ void BM_MirrorsAndMinimap(benchmark::State& state) {
     std::printf("minimap and mirrors: frame median %.2f ms without, %.2f ms with (+%.1f %%); mean %.2f / %.2f ms\n",
                 offMedian, onMedian, offMedian > 0 ? (onMedian - offMedian) / offMedian * 100.0 : 0, Mean(off), Mean(on));
 
-    engine::MainLoop::Shutdown();
-    engine::Input::Reset();
-    renderer.reset();
-    window.reset();
-    engine::SettingsStore::ResetInstance();
-    std::filesystem::remove_all(user);
 }
 BENCHMARK(BM_MirrorsAndMinimap)->Unit(benchmark::kMillisecond)->Iterations(1);
 

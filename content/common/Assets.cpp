@@ -65,6 +65,12 @@ engine::Mesh* Assets::Mesh(const std::string& path, std::unique_ptr<engine::Mesh
     return static_cast<engine::Mesh*>(&engine::Resources::Register(path, std::move(m)));
 }
 
+engine::Mesh* Assets::SharedMesh(const std::string& path, const std::function<std::unique_ptr<engine::Mesh>()>& make) {
+    if (engine::Resources::Exists(path))
+        if (auto* written = engine::Resources::Load<engine::Mesh>(path)) return written;
+    return Mesh(path, make());
+}
+
 engine::Material* Assets::Material(const std::string& path, const char* shader, engine::Color color,
                                    engine::Texture* texture) {
     auto m = std::make_unique<engine::Material>(engine::Shader::Find(shader), fs::path(path).filename().string());

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     // A PNG (texture rows bottom to top, as engine::Texture holds them), wrap set to repeat.
     engine::Texture* Texture(const std::string& path, std::unique_ptr<engine::Texture> t);
     engine::Mesh* Mesh(const std::string& path, std::unique_ptr<engine::Mesh> m);
+    // The mesh at `path` written once a build: the one written before when there is one, else
+    // `make()`'s, written now (every later user of a shared part takes the same mesh).
+    engine::Mesh* SharedMesh(const std::string& path, const std::function<std::unique_ptr<engine::Mesh>()>& make);
     // A material of a built-in shader ("Lit", "Unlit", "Terrain" …) with a colour and an
     // optional main texture.
     engine::Material* Material(const std::string& path, const char* shader, engine::Color color,

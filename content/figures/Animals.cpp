@@ -121,17 +121,10 @@ AnimalMeshes MakeAnimalMeshes(Assets& assets, const AnimalLook& a) {
     const std::string dir = "Meshes/Animals/" + a.name + "/";
     AnimalMeshes m;
     // Written once per build: every later animal of the look shares them.
-    if (engine::Resources::Exists(dir + "Leg")) {
-        m.body = engine::Resources::Load<engine::Mesh>(dir + "Body");
-        m.neck = engine::Resources::Load<engine::Mesh>(dir + "Neck");
-        m.tail = engine::Resources::Load<engine::Mesh>(dir + "Tail");
-        m.leg = engine::Resources::Load<engine::Mesh>(dir + "Leg");
-        if (m.body && m.neck && m.tail && m.leg) return m;
-    }
-    m.body = assets.Mesh(dir + "Body", BodyMesh(a));
-    m.neck = assets.Mesh(dir + "Neck", NeckMesh(a));
-    m.tail = assets.Mesh(dir + "Tail", TailMesh(a));
-    m.leg = assets.Mesh(dir + "Leg", LegMesh(a));
+    m.body = assets.SharedMesh(dir + "Body", [&] { return BodyMesh(a); });
+    m.neck = assets.SharedMesh(dir + "Neck", [&] { return NeckMesh(a); });
+    m.tail = assets.SharedMesh(dir + "Tail", [&] { return TailMesh(a); });
+    m.leg = assets.SharedMesh(dir + "Leg", [&] { return LegMesh(a); });
     return m;
 }
 

@@ -233,17 +233,10 @@ FigureMeshes MakeMeshes(Assets& assets, const FigureLook& look) {
     const std::string dir = "Meshes/Figures/" + look.name + "/";
     FigureMeshes m;
     // Written once per build: every later group (the tiles' stops) shares them.
-    if (engine::Resources::Exists(dir + "Shin")) {
-        m.body = engine::Resources::Load<engine::Mesh>(dir + "Body");
-        m.arm = engine::Resources::Load<engine::Mesh>(dir + "Arm");
-        m.thigh = engine::Resources::Load<engine::Mesh>(dir + "Thigh");
-        m.shin = engine::Resources::Load<engine::Mesh>(dir + "Shin");
-        if (m.body && m.arm && m.thigh && m.shin) return m;
-    }
-    m.body = assets.Mesh(dir + "Body", BodyMesh(look));
-    m.arm = assets.Mesh(dir + "Arm", ArmMesh(look));
-    m.thigh = assets.Mesh(dir + "Thigh", ThighMesh(look));
-    m.shin = assets.Mesh(dir + "Shin", ShinMesh(look));
+    m.body = assets.SharedMesh(dir + "Body", [&] { return BodyMesh(look); });
+    m.arm = assets.SharedMesh(dir + "Arm", [&] { return ArmMesh(look); });
+    m.thigh = assets.SharedMesh(dir + "Thigh", [&] { return ThighMesh(look); });
+    m.shin = assets.SharedMesh(dir + "Shin", [&] { return ShinMesh(look); });
     return m;
 }
 
